@@ -1,9 +1,14 @@
 #include "text/fixed_width.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <span>
 
 #include "text/cp932.h"
+#include "text/dates.h"
 
 namespace velbrook {
 namespace {
@@ -43,6 +48,42 @@ std::string shortestDecimal(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
+}
+
+// The value of a text that is wholly a number (spaces around allowed), else nullopt.
+std::optional<double> wholeNumber(std::string_view text) {
+    std::string t = TrimAscii(text);
+    if (t.empty()) return std::nullopt;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return LeadingNumber(t);
+}
+
+// Horse numbers of a combination as " 3- 6": each number right-aligned in two columns.
+std::string joinedNumbers(std::span<double> values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += '-';
+        out += FixRight(shortestDecimal(values[i]), 2);
+    }
+    return out;
+}
+
+// Round half to even, for the month count of a long rest.
+long long roundHalfEvenInt(double v) {
+    double r = std::nearbyint(v);  // default rounding mode is to nearest, ties to even
+    return static_cast<long long>(r);
 }
 
 }  // namespace
@@ -85,6 +126,47 @@ std::string FixRight(std::string_view value, int width) {
 
 std::string FixNumber(std::string_view value, int width) {
     return FixRight(shortestDecimal(LeadingNumber(value)), width);
+}
+
+std::string SortedKey3(int a, int b, int c) {
+    std::array<int, 3> v{a, b, c};
+    std::sort(v.begin(), v.end());
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", v[0], v[1], v[2]);
+    return buf;
+}
+
+std::string PairText(std::string_view a, std::string_view b) {
+    auto x = wholeNumber(a);
+    auto y = wholeNumber(b);
+    if (!x || !y || *x == 0 || *y == 0) return {};
+    std::array<double, 2> v{std::min(*x, *y), std::max(*x, *y)};
+    return joinedNumbers(v);
+}
+
+std::string TrioText(std::string_view a, std::string_view b, std::string_view c) {
+    std::array<std::optional<double>, 3> in{wholeNumber(a), wholeNumber(b), wholeNumber(c)};
+    std::array<double, 3> v{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!in[i] || *in[i] == 0) return {};
+        v[i] = *in[i];
+    }
+    std::sort(v.begin(), v.end());
+    return joinedNumbers(v);
+}
+
+std::string IntervalText(std::string_view earlier, std::string_view later) {
+    auto from = parseDate(earlier);
+    auto to = parseDate(later);
+    if (!from || !to) return {};
+    const long long days = daysFromCivil(*to) - daysFromCivil(*from);
+    // Dates in the wrong order are not a rest at all.
+    if (days < 0) return {};
+    const long long w = days / 7;
+    if (w == 0) return "連闘";
+    if (w == 1) return "1週";
+    if (w <= 5) return std::to_string(w - 1) + "週";
+    return std::to_string(roundHalfEvenInt(static_cast<double>(w - 1) / 4.35)) + "ヶ月";
 }
 
 double LeadingNumber(std::string_view text) {
