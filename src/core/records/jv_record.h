@@ -68,6 +68,8 @@ protected:
     void setFileFlag(Flag f) { m_fileFlag = f; }
     void setCount(int c) { m_count = c; }
     void clearBuffer() { m_buf.assign(m_length, '\0'); }
+    // For kinds whose files come in more than one record length (chosen per file before loading).
+    void setRecordLength(std::size_t length) { m_length = length; }
 
 private:
     std::size_t m_length;
