@@ -14,6 +14,23 @@ using Flag = std::int16_t;
 constexpr Flag kTrue = -1;
 constexpr Flag kFalse = 0;
 
+// A field of a record layout: 1-based byte position and length.
+struct Field {
+    int pos = 0;
+    int len = 0;
+};
+
+// A repeated field: entry i (1-based, 1..count) at pos + stride * (i - 1). An index outside
+// 1..count gives an empty field, so every member built on it returns an empty text.
+struct FieldArray {
+    int pos = 0;
+    int len = 0;
+    int stride = 0;
+    int count = 0;
+    constexpr bool has(int i) const { return i >= 1 && i <= count; }
+    constexpr Field operator[](int i) const { return has(i) ? Field{pos + stride * (i - 1), len} : Field{}; }
+};
+
 // One current record of a fixed-length JV-Data kind, read from a record file.
 // Members decode their field from the kept record bytes when asked.
 class JvRecord {
@@ -64,6 +81,14 @@ protected:
     bool blank(int pos, int len) const;
     // The numeric value of a digit field; 0 when it holds no number.
     int number(int pos, int len) const;
+
+    // The same helpers over a layout field.
+    std::string_view raw(Field f) const { return raw(f.pos, f.len); }
+    std::string field(Field f) const { return field(f.pos, f.len); }
+    std::string text(Field f) const { return text(f.pos, f.len); }
+    std::string trimmed(Field f) const { return trimmed(f.pos, f.len); }
+    bool blank(Field f) const { return blank(f.pos, f.len); }
+    int number(Field f) const { return number(f.pos, f.len); }
 
     void setFileFlag(Flag f) { m_fileFlag = f; }
     void setCount(int c) { m_count = c; }
