@@ -53,25 +53,67 @@ std::string plainNumber(std::string_view f) {
     return nz == std::string_view::npos ? std::string("0") : std::string(f.substr(nz));
 }
 
-bool inEntries(int i, int n) { return i >= 1 && i <= n; }
+// Record layouts (1-based positions).
+namespace wh {
+constexpr FieldArray kBatai{74, 3, 45, vTkg::kEntries};
+constexpr FieldArray kSign{77, 1, 45, vTkg::kEntries};
+constexpr FieldArray kDiff{78, 3, 45, vTkg::kEntries};
+}  // namespace wh
+
+namespace dm {
+constexpr FieldArray kTime{34, 5, 15, vDmt::kEntries};
+constexpr FieldArray kGosaP{39, 4, 15, vDmt::kEntries};
+constexpr FieldArray kGosaM{43, 4, 15, vDmt::kEntries};
+}  // namespace dm
+
+namespace we {
+constexpr Field kAnnounced{26, 8};
+constexpr Field kClock{30, 4};
+constexpr Field kHenko{34, 1};
+constexpr Field kTenko{35, 1}, kSiba{36, 1}, kDirt{37, 1};
+constexpr Field kTenkoBefore{38, 1}, kSibaBefore{39, 1}, kDirtBefore{40, 1};
+}  // namespace we
+
+// Shared by AV, JC, TC and CC.
+constexpr Field kBabaNo{20, 2};
+constexpr Field kRace{26, 2};
+constexpr Field kAnnounced{28, 8};
+constexpr Field kUmaNo{36, 2};
+constexpr Field kBamei{38, 36};
+
+namespace jc {
+constexpr Field kFutan{74, 3}, kFutanBefore{117, 3};
+constexpr Field kKisiCode{77, 5};
+constexpr Field kKisi{82, 34}, kKisiBefore{125, 34};
+constexpr Field kMinarai{116, 1}, kMinaraiBefore{159, 1};
+}  // namespace jc
+
+namespace tc {
+constexpr Field kHasso{36, 4}, kHassoBefore{40, 4};
+}  // namespace tc
+
+namespace cc {
+constexpr Field kKyori{36, 4}, kKyoriBefore{42, 4};
+constexpr Field kTrack{40, 2}, kTrackBefore{46, 2};
+constexpr Field kJiyu{48, 1};
+}  // namespace cc
 
 }  // namespace
 
 // ---- vTkg ----------------------------------------------------------------------------------
 
 std::string vTkg::Batai(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    auto f = raw(74 + 45 * (i - 1), 3);
+    if (!wh::kBatai.has(i)) return {};
+    auto f = raw(wh::kBatai[i]);
     if (f == "000") return "ﾄﾘｹｼ";
     if (f == "999") return "不";
-    return text(74 + 45 * (i - 1), 3);
+    return text(wh::kBatai[i]);
 }
 
 std::string vTkg::Zogen(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    int pos = 77 + 45 * (i - 1);
-    auto sign = raw(pos, 1);
-    auto diff = raw(pos + 1, 3);
+    if (!wh::kSign.has(i)) return {};
+    auto sign = raw(wh::kSign[i]);
+    auto diff = raw(wh::kDiff[i]);
     std::string s = isBlank(sign) || !isAscii(sign) ? std::string() : std::string(sign);
     if (diff.size() != 3 || isBlank(diff)) return s;
     if (diff == "999") return s + "不";
@@ -79,16 +121,6 @@ std::string vTkg::Zogen(int i) const {
 }
 
 // ---- vDmt ----------------------------------------------------------------------------------
-
-std::string vDmt::DataMiningTime(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    auto f = raw(34 + 15 * (i - 1), 5);
-    if (!usable(f, 5) || f == "99999") return {};
-    std::string s;
-    s.reserve(7);
-    s.append(f.substr(0, 1)).append(".").append(f.substr(1, 2)).append(".").append(f.substr(3, 2));
-    return s;
-}
 
 namespace {
 // Error margin "0123" -> " 1.23": the whole part right-aligned in two places.
@@ -98,38 +130,41 @@ std::string gosa(std::string_view f) {
 }
 }  // namespace
 
-std::string vDmt::DataMiningGosaP(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    return gosa(raw(39 + 15 * (i - 1), 4));
+std::string vDmt::DataMiningTime(int i) const {
+    if (!dm::kTime.has(i)) return {};
+    auto f = raw(dm::kTime[i]);
+    if (!usable(f, 5) || f == "99999") return {};
+    std::string s;
+    s.reserve(7);
+    s.append(f.substr(0, 1)).append(".").append(f.substr(1, 2)).append(".").append(f.substr(3, 2));
+    return s;
 }
 
-std::string vDmt::DataMiningGosaM(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    return gosa(raw(43 + 15 * (i - 1), 4));
-}
+std::string vDmt::DataMiningGosaP(int i) const { return dm::kGosaP.has(i) ? gosa(raw(dm::kGosaP[i])) : std::string(); }
+
+std::string vDmt::DataMiningGosaM(int i) const { return dm::kGosaM.has(i) ? gosa(raw(dm::kGosaM[i])) : std::string(); }
 
 std::string vDmt::DataMiningRank(int i) const {
-    if (!inEntries(i, kEntries)) return {};
-    return m_rank[static_cast<std::size_t>(i)] == 0 ? std::string("  ")
-                                                     : std::to_string(m_rank[static_cast<std::size_t>(i)]);
+    if (!dm::kTime.has(i)) return {};
+    int r = m_rank[static_cast<std::size_t>(i)];
+    return r == 0 ? std::string("  ") : std::to_string(r);
 }
 
 void vDmt::Time_Ninki(int tosu) {
     if (bytes().empty()) return;
-    int n = std::clamp(tosu, 0, kEntries);
+    const int n = std::clamp(tosu, 0, kEntries);
     std::array<int, kEntries + 1> t{};
-    for (int i = 1; i <= n; ++i) t[static_cast<std::size_t>(i)] = number(34 + 15 * (i - 1), 5);
+    for (int i = 1; i <= n; ++i) t[static_cast<std::size_t>(i)] = number(dm::kTime[i]);
     m_rank.fill(0);
     for (int i = 1; i <= n; ++i) {
-        int ti = t[static_cast<std::size_t>(i)];
-        if (ti <= 0) {
-            m_rank[static_cast<std::size_t>(i)] = n;
-            continue;
-        }
-        int r = 1;
-        for (int j = 1; j <= n; ++j) {
-            int tj = t[static_cast<std::size_t>(j)];
-            if (j != i && tj > 0 && tj < ti) ++r;
+        const int ti = t[static_cast<std::size_t>(i)];
+        int r = n;
+        if (ti > 0) {
+            r = 1;
+            for (int j = 1; j <= n; ++j) {
+                const int tj = t[static_cast<std::size_t>(j)];
+                if (tj > 0 && tj < ti) ++r;
+            }
         }
         m_rank[static_cast<std::size_t>(i)] = r;
     }
@@ -144,7 +179,7 @@ bool vTenko::Jv_Open(const std::filesystem::path& path) {
         return false;
     }
     setCount(f.count());
-    int whole = f.completeCount();
+    const int whole = f.completeCount();
     if (whole < 1) {
         setFileFlag(kFalse);
         return false;
@@ -164,32 +199,32 @@ bool vTenko::Jv_Open(const std::filesystem::path& path) {
     return true;
 }
 
-std::string vTenko::HappyoTime() const { return clock(raw(30, 4)); }
-
-std::string vTenko::KEY() const { return text(20, 2) + text(26, 8); }
+std::string vTenko::HappyoTime() const { return clock(raw(we::kClock)); }
+std::string vTenko::KEY() const { return text(kBabaNo) + text(we::kAnnounced); }
 
 std::string vTenko::Henko() const {
-    auto c = raw(34, 1);
+    auto c = raw(we::kHenko);
     if (c == "1") return "天候馬場変更";
     if (c == "2") return "天候状態変更";
     if (c == "3") return "馬場状態変更";
     return {};
 }
 
-std::string vTenko::Tenko() const { return TenkoName(raw(35, 1)); }
-std::string vTenko::Siba() const { return BabaJotaiName(raw(36, 1)); }
-std::string vTenko::Dirt() const { return BabaJotaiName(raw(37, 1)); }
-std::string vTenko::TenkoBefore() const { return TenkoName(raw(38, 1)); }
-std::string vTenko::SibaBefore() const { return BabaJotaiName(raw(39, 1)); }
-std::string vTenko::DirtBefore() const { return BabaJotaiName(raw(40, 1)); }
+std::string vTenko::Tenko() const { return TenkoName(raw(we::kTenko)); }
+std::string vTenko::Siba() const { return BabaJotaiName(raw(we::kSiba)); }
+std::string vTenko::Dirt() const { return BabaJotaiName(raw(we::kDirt)); }
+std::string vTenko::TenkoBefore() const { return TenkoName(raw(we::kTenkoBefore)); }
+std::string vTenko::SibaBefore() const { return BabaJotaiName(raw(we::kSibaBefore)); }
+std::string vTenko::DirtBefore() const { return BabaJotaiName(raw(we::kDirtBefore)); }
 
 // ---- vIjo ----------------------------------------------------------------------------------
 
-std::string vIjo::HappyoTime() const { return monthDayTime(raw(28, 8)); }
-std::string vIjo::KEY() const { return text(20, 2) + text(26, 2) + text(36, 2) + text(28, 8); }
-std::string vIjo::UmaNo() const { return text(36, 2); }
-std::string vIjo::Bamei() const { return trimmed(38, 36); }
+std::string vIjo::HappyoTime() const { return monthDayTime(raw(kAnnounced)); }
+std::string vIjo::KEY() const { return text(kBabaNo) + text(kRace) + text(kUmaNo) + text(kAnnounced); }
+std::string vIjo::UmaNo() const { return text(kUmaNo); }
+std::string vIjo::Bamei() const { return trimmed(kBamei); }
 
+// The kind of abnormality is the record's data kind.
 std::string vIjo::Ijyo() const {
     auto c = raw(3, 1);
     if (c == "1") return "出走取消";
@@ -214,36 +249,36 @@ std::string futan(std::string_view f) {
 }
 }  // namespace
 
-std::string vJokey::HappyoTime() const { return monthDayTime(raw(28, 8)); }
-std::string vJokey::KEY() const { return text(20, 2) + text(26, 2) + text(28, 8); }
-std::string vJokey::Bamei() const { return trimmed(38, 36); }
-std::string vJokey::Futan() const { return futan(raw(74, 3)); }
-std::string vJokey::FutanBefore() const { return futan(raw(117, 3)); }
-std::string vJokey::KisiCode() const { return text(77, 5); }
-std::string vJokey::Kisi() const { return trimmed(82, 34); }
-std::string vJokey::KisiBefore() const { return trimmed(125, 34); }
-std::string vJokey::Minarai() const { return MinaraiMark(raw(116, 1)); }
-std::string vJokey::MinaraiBefore() const { return MinaraiMark(raw(159, 1)); }
+std::string vJokey::HappyoTime() const { return monthDayTime(raw(kAnnounced)); }
+std::string vJokey::KEY() const { return text(kBabaNo) + text(kRace) + text(kAnnounced); }
+std::string vJokey::Bamei() const { return trimmed(kBamei); }
+std::string vJokey::Futan() const { return futan(raw(jc::kFutan)); }
+std::string vJokey::FutanBefore() const { return futan(raw(jc::kFutanBefore)); }
+std::string vJokey::KisiCode() const { return text(jc::kKisiCode); }
+std::string vJokey::Kisi() const { return trimmed(jc::kKisi); }
+std::string vJokey::KisiBefore() const { return trimmed(jc::kKisiBefore); }
+std::string vJokey::Minarai() const { return MinaraiMark(raw(jc::kMinarai)); }
+std::string vJokey::MinaraiBefore() const { return MinaraiMark(raw(jc::kMinaraiBefore)); }
 
 // ---- vHasso --------------------------------------------------------------------------------
 
-std::string vHasso::HappyoTime() const { return monthDayTime(raw(28, 8)); }
-std::string vHasso::KEY() const { return text(20, 2) + text(26, 2) + text(28, 8); }
-std::string vHasso::HassoTime() const { return clock(raw(36, 4)); }
-std::string vHasso::HassoTimeBefore() const { return clock(raw(40, 4)); }
+std::string vHasso::HappyoTime() const { return monthDayTime(raw(kAnnounced)); }
+std::string vHasso::KEY() const { return text(kBabaNo) + text(kRace) + text(kAnnounced); }
+std::string vHasso::HassoTime() const { return clock(raw(tc::kHasso)); }
+std::string vHasso::HassoTimeBefore() const { return clock(raw(tc::kHassoBefore)); }
 
 // ---- vTrack --------------------------------------------------------------------------------
 
-std::string vTrack::HappyoTime() const { return monthDayTime(raw(28, 8)); }
-std::string vTrack::KEY() const { return text(20, 2) + text(26, 2) + text(28, 8); }
-std::string vTrack::Kyori() const { return text(36, 4); }
-std::string vTrack::KyoriBefore() const { return text(42, 4); }
-std::string vTrack::Track() const { return TrackName(raw(40, 2)); }
-std::string vTrack::TrackRyaku() const { return TrackRyakuName(raw(40, 2)); }
-std::string vTrack::TrackRyakuBefore() const { return TrackRyakuName(raw(46, 2)); }
+std::string vTrack::HappyoTime() const { return monthDayTime(raw(kAnnounced)); }
+std::string vTrack::KEY() const { return text(kBabaNo) + text(kRace) + text(kAnnounced); }
+std::string vTrack::Kyori() const { return text(cc::kKyori); }
+std::string vTrack::KyoriBefore() const { return text(cc::kKyoriBefore); }
+std::string vTrack::Track() const { return TrackName(raw(cc::kTrack)); }
+std::string vTrack::TrackRyaku() const { return TrackRyakuName(raw(cc::kTrack)); }
+std::string vTrack::TrackRyakuBefore() const { return TrackRyakuName(raw(cc::kTrackBefore)); }
 
 std::string vTrack::Jiyu() const {
-    auto c = raw(48, 1);
+    auto c = raw(cc::kJiyu);
     if (c == "1") return "強風";
     if (c == "2") return "台風";
     if (c == "3") return "雪";

@@ -17,7 +17,7 @@ namespace velbrook {
 
 // WH: announced body weights, 18 entries.
 class vTkg : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 847;
     static constexpr int kEntries = 18;
     vTkg() : RaceRecord(kLength) {}
@@ -30,7 +30,7 @@ public:
 
 // DM: live data-mining time predictions, 18 entries.
 class vDmt : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 303;
     static constexpr int kEntries = 18;
     vDmt() : RaceRecord(kLength) {}
@@ -47,14 +47,14 @@ public:
     // an entry without a time ranks tosu. Does nothing while no record has been loaded.
     void Time_Ninki(int tosu);
 
-private:
+  private:
     std::array<int, kEntries + 1> m_rank{};
 };
 
 // WE: weather and going changes of one day and course, several records in arrival order.
 // The record has no race number, so the race-bound Race and DateBabaRace are not offered.
 class vTenko : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 42;
     vTenko() : RaceRecord(kLength) {}
 
@@ -79,7 +79,7 @@ public:
     std::string DirtBefore() const;
     const std::string& Label() const { return m_label; }
 
-private:
+  private:
     using RaceRecord::DateBabaRace;
     using RaceRecord::Race;
 
@@ -88,7 +88,7 @@ private:
 
 // AV: a scratch or exclusion of one horse.
 class vIjo : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 78;
     vIjo() : RaceRecord(kLength) {}
 
@@ -106,7 +106,7 @@ public:
 
 // JC: a jockey change of one horse, with the jockey before the change.
 class vJokey : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 161;
     vJokey() : RaceRecord(kLength) {}
 
@@ -127,7 +127,7 @@ public:
 
 // TC: a post-time change.
 class vHasso : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 45;
     vHasso() : RaceRecord(kLength) {}
 
@@ -142,7 +142,7 @@ public:
 
 // CC: a course (distance and track) change.
 class vTrack : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 50;
     vTrack() : RaceRecord(kLength) {}
 
