@@ -1,10 +1,11 @@
 #include "records/code_tables.h"
 
 #include <array>
-#include <cmath>
 #include <span>
 
 #include "text/fixed_width.h"
+#include "text/vb_format.h"
+#include "text/width_conv.h"
 
 namespace velbrook {
 namespace {
@@ -236,17 +237,6 @@ const ConditionRow* findCondition(double value) {
 
 bool isMoneyLimit(double value) { return value >= 1 && value <= 99; }
 
-std::string moneyDigits(double value) { return std::to_string(std::llround(value * 100)); }
-
-std::string wideDigits(std::string_view digits) {
-    std::string out;
-    for (char c : digits) {
-        out += "\xEF\xBC";
-        out += static_cast<char>(0x90 + (c - '0'));
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string BabaName(std::string_view code) { return lookup(kBaba, code); }
@@ -266,14 +256,14 @@ std::string JokenText(std::string_view code) {
     if (Trim(code).empty()) return {};
     const double value = LeadingNumber(code);
     if (value == 0) return {};
-    if (isMoneyLimit(value)) return wideDigits(moneyDigits(value)) + "万円以下";
+    if (isMoneyLimit(value)) return ToWide(VbFormat(value * 100, "#万円以下"));
     if (const ConditionRow* r = findCondition(value)) return std::string(r->text);
     return "不明";
 }
 
 std::string JokenClass(std::string_view code) {
     const double value = LeadingNumber(code);
-    if (isMoneyLimit(value)) return moneyDigits(value) + "万";
+    if (isMoneyLimit(value)) return VbFormat(value * 100, "#万");
     if (const ConditionRow* r = findCondition(value)) return std::string(r->klass);
     return {};
 }
