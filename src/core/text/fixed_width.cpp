@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "text/cp932.h"
 #include "text/dates.h"
+#include "text/utf8.h"
 
 namespace velbrook {
 namespace {
@@ -36,6 +39,54 @@ std::string trimImpl(std::string_view t) {
         }
     }
     return std::string(t);
+}
+
+// Code points below U+10000 that CP932 writes as two bytes, found once by decoding every
+// double-byte code.
+class DoubleByteSet {
+public:
+    DoubleByteSet() {
+        std::string out;
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead >= 0xA0 && lead < 0xE0) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F) continue;
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                out.clear();
+                decodeCp932Into(std::string_view(pair, 2), out);
+                const utf8::Char c = utf8::decodeAt(out, 0);
+                if (c.size == out.size() && c.cp != U'\uFFFD' && c.cp >= 0x80 && c.cp < 0x10000) {
+                    m_bits[c.cp >> 6] |= std::uint64_t{1} << (c.cp & 63);
+                }
+            }
+        }
+    }
+    bool has(char32_t cp) const { return cp < 0x10000 && ((m_bits[cp >> 6] >> (cp & 63)) & 1) != 0; }
+
+private:
+    std::array<std::uint64_t, 0x10000 / 64> m_bits{};
+};
+
+const DoubleByteSet& doubleByteSet() {
+    static const DoubleByteSet set;
+    return set;
+}
+
+struct CharWidth {
+    std::size_t size;  // UTF-8 bytes taken
+    int width;         // CP932 bytes
+    bool replaced;     // CP932 lacks it: written as its replacement
+};
+
+// The CP932 width of the character at text[i], as encodeCp932 would write it.
+inline CharWidth charWidthAt(const DoubleByteSet& set, std::string_view text, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) return {1, 1, false};
+    const utf8::Char c = utf8::decodeAt(text, i);
+    if (c.cp >= 0xFF61 && c.cp <= 0xFF9F) return {c.size, 1, false};
+    if (set.has(c.cp)) return {c.size, 2, false};
+    // Rare: a character CP932 lacks, a one-way mapping or broken UTF-8; ask the encoder.
+    return {c.size, static_cast<int>(encodeCp932(text.substr(i, c.size)).size()), true};
 }
 
 // Shortest decimal form of a number as VB's Str/CStr writes it ("7", "12.5", "-3").
@@ -94,15 +145,46 @@ std::string TrimAscii(std::string_view text) { return trimImpl<false>(text); }
 
 int SjisLen(std::string_view text) {
     if (isAscii(text)) return static_cast<int>(text.size());
-    return static_cast<int>(encodeCp932(text).size());
+    const DoubleByteSet& set = doubleByteSet();
+    int len = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const CharWidth c = charWidthAt(set, text, i);
+        len += c.width;
+        i += c.size;
+    }
+    return len;
 }
 
 std::string SjisMid(std::string_view text, int start, int length) {
     if (start < 1 || length <= 0) return {};
-    std::string bytes = encodeCp932(text);
-    auto from = static_cast<std::size_t>(start - 1);
-    if (from >= bytes.size()) return {};
-    return decodeCp932(std::string_view(bytes).substr(from, static_cast<std::size_t>(length)));
+    const long long from = start - 1;
+    const long long to = from + length;
+    if (isAscii(text)) {
+        if (static_cast<std::size_t>(from) >= text.size()) return {};
+        return std::string(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
+    }
+    const DoubleByteSet& set = doubleByteSet();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(length) * 2);  // a UTF-8 character is at most 1.5x its CP932 bytes
+    long long pos = 0;  // CP932 byte offset of the current character
+    for (std::size_t i = 0; i < text.size() && pos < to;) {
+        const CharWidth c = charWidthAt(set, text, i);
+        const long long end = pos + c.width;
+        if (pos >= from && end <= to) {
+            if (c.replaced) {
+                out += decodeCp932(encodeCp932(text.substr(i, c.size)));
+            } else {
+                out.append(text, i, c.size);
+            }
+        } else if (end > from) {
+            // A double-byte character cut by the range keeps its bytes inside the range as spaces,
+            // so fixed-width columns stay aligned and no stray half-character is decoded.
+            out.append(static_cast<std::size_t>(std::min(end, to) - std::max(pos, from)), ' ');
+        }
+        pos = end;
+        i += c.size;
+    }
+    return out;
 }
 
 std::string FixLeft(std::string_view value, int width) {

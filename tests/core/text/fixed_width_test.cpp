@@ -1,5 +1,7 @@
 #include "text/fixed_width.h"
 
+#include "text/cp932.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,11 +38,48 @@ TEST(SjisMid, TakesByteRanges) {
     }
 }
 
-TEST(SjisMid, HalfACharacterDoesNotBecomeAnotherCharacter) {
-    // Cutting inside a double-byte character must not yield a valid but wrong character.
-    std::string cut = SjisMid("東京", 1, 3);
-    EXPECT_TRUE(cut.starts_with("東")) << cut;
-    EXPECT_EQ(cut.find("京"), std::string::npos);
+TEST(SjisMid, CutCharactersBecomeSpacesAndKeepTheWidth) {
+    // A byte-level cut inside a double-byte character must not decode to a wrong character.
+    EXPECT_EQ(SjisMid("東京", 1, 3), "東 ");
+    EXPECT_EQ(SjisMid("東京", 2, 3), " 京");
+    EXPECT_EQ(SjisMid("東京", 2, 2), "  ");
+    EXPECT_EQ(SjisMid("東", 2, 5), " ");
+    EXPECT_EQ(SjisMid("A東B", 3, 1), " ");
+    EXPECT_EQ(FixLeft("ダービー馬", 5), "ダー ");
+    EXPECT_EQ(SjisLen(FixRight("東京優駿", 3)), 3);
+}
+
+TEST(SjisMid, CharactersWithoutCp932FormBecomeQuestionMarks) {
+    // As the encoder writes them: one byte each.
+    EXPECT_EQ(SjisLen("A\U0001F40EB"), 3);
+    EXPECT_EQ(SjisMid("A\U0001F40EB東", 2, 4), "?B東");
+    EXPECT_EQ(SjisMid("\xEF\xBF\xBD東", 1, 3), "?東");
+    EXPECT_EQ(SjisLen("x\xE3\x81"), 2);  // broken UTF-8 at the end
+}
+
+TEST(SjisLen, AgreesWithTheEncoderForEveryCharacter) {
+    std::string ch;
+    int mismatches = 0;
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        ch.clear();
+        if (cp < 0x800) {
+            ch += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            ch += static_cast<char>(0xE0 | (cp >> 12));
+            ch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        ch += static_cast<char>(0x80 | (cp & 0x3F));
+        const int expected = static_cast<int>(encodeCp932(ch).size());
+        if (SjisLen(ch) != expected && ++mismatches < 5) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << " width " << SjisLen(ch)
+                          << " but encoded as " << expected << " bytes";
+        }
+        if (expected == 2) {
+            EXPECT_EQ(SjisMid(ch, 1, 2), decodeCp932(encodeCp932(ch)));
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(FixWidth, PadsTrimsAndCuts) {
