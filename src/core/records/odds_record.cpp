@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "records/sort.h"
+
 namespace velbrook {
 
 void HorseRanking::rank(std::span<const std::int64_t> keys) {
@@ -21,22 +23,16 @@ void HorseRanking::rank(std::span<const std::int64_t> keys) {
 }
 
 std::vector<int> SortMinOrder(std::span<const std::int64_t> keys) {
-    // Selection sort with a strict comparison: among equal keys the first met wins, and an
-    // exchange may carry an item past others with the same key.
-    const std::size_t n = keys.size();
-    std::vector<int> item(n);
-    std::vector<std::int64_t> key(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < n; ++i) item[i] = static_cast<int>(i + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (key[j] < key[best]) best = j;
-        if (best != i) {
-            std::swap(key[i], key[best]);
-            std::swap(item[i], item[best]);
-        }
+    const int n = static_cast<int>(keys.size());
+    SortTable table(2, n);
+    for (int i = 1; i <= n; ++i) {
+        table(1, i) = static_cast<double>(keys[static_cast<std::size_t>(i - 1)]);
+        table(2, i) = static_cast<double>(i);
     }
-    return item;
+    Sort::Sort_Min(table, n, 1, 2);
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) order[static_cast<std::size_t>(i - 1)] = static_cast<int>(table.number(2, i));
+    return order;
 }
 
 std::string OddsRecord::OddsTime() const { return field(32, 2) + ":" + field(34, 2); }
