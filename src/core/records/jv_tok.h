@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/jv_record.h"
+
+namespace velbrook {
+
+// One row of a race list: the row text and columns 1..8 (index 0 is column 1).
+struct RaceListRow {
+    std::string text;
+    std::array<std::string, 8> columns;
+    bool checked = false;
+};
+
+// Special registrations of a graded race (TK).
+class JvTok : public RaceRecord {
+public:
+    static constexpr std::size_t kLength = 21657;
+    static constexpr int kEntries = 300;
+
+    JvTok() : RaceRecord(kLength) {}
+
+    bool Jv_Open(const std::filesystem::path& path) { return loadLast(path); }
+    // For files just found in a folder listing; a file gone since then leaves File 0.
+    bool Jv_Open_Loop(const std::filesystem::path& path) { return loadLast(path); }
+
+    std::string Hondai() const;     // trimmed
+    std::string Ryakusyo6() const;  // trimmed
+    std::string Grade() const;      // GradeName
+    std::string Class() const;      // JokenClass of the youngest group
+    std::string Kyori() const;      // as stored
+    std::string TrackCD() const;    // as stored
+    std::string TrackRyaku() const; // TrackRyakuName
+    std::string Tosu() const;       // registered horses, as stored
+
+    // Registered horse i = 1..300.
+    std::string UmaNo(int i) const;
+    std::string UmaKetto(int i) const;
+    std::string UmaBamei(int i) const;  // as stored
+    std::string UmaKigo(int i) const;   // UmaKigoName
+    std::string UmaSex(int i) const;    // SexName
+    std::string UmaTozai(int i) const;  // TozaiName
+    std::string UmaChokCode(int i) const;
+    std::string UmaChok(int i) const;   // as stored
+    std::string UmaFutan(int i) const;  // kg with one decimal
+    std::string UmaKoryu(int i) const;  // "地", "外" or empty
+
+    // Bracket of horse no among Tosu runners.
+    int Wakjun(int no) const;
+
+    // The race list of the TK files dir/prefix????.txt of JRA courses ("01".."10" at name
+    // characters 11-12), each loaded with Jv_Open_Loop, sorted on column 7 (the date).
+    // Leaves the last listed file's record loaded.
+    std::vector<RaceListRow> Excel_ListView(const std::filesystem::path& dir, const std::string& prefix);
+};
+
+}  // namespace velbrook
