@@ -76,28 +76,26 @@ std::string JvTok::UmaKoryu(int i) const {
 
 int JvTok::Wakjun(int no) const { return velbrook::Wakjun(no, number(kTosu)); }
 
-std::vector<RaceListRow> JvTok::Excel_ListView(const std::filesystem::path& dir, const std::string& prefix) {
+std::vector<TokListRow> JvTok::Excel_ListView(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(std::filesystem::path(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (matchesListing(name, prefix) && jraCourse(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
 
-    std::vector<RaceListRow> rows;
+    std::vector<TokListRow> rows;
     rows.reserve(names.size());
+    JvTok r;
     for (const auto& name : names) {
-        if (!Jv_Open_Loop(dir / name)) continue;
-        RaceListRow row;
-        row.text = Baba();
-        row.columns = {Race(),  Class(),  Ryakusyo6(), Tosu(), TrackRyaku() + Kyori(),
-                       std::string(), JvDate(), DateBabaRace()};
-        row.checked = true;
-        rows.push_back(std::move(row));
+        if (!r.Jv_Open_Loop(dir + name)) continue;  // gone since the listing
+        rows.push_back(TokListRow{r.Baba(), r.Race(), r.Class(), r.Ryakusyo6(), r.Tosu(),
+                                  r.TrackRyaku() + r.Kyori(), r.JvDate(), r.DateBabaRace()});
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const RaceListRow& a, const RaceListRow& b) { return a.columns[6] < b.columns[6]; });
+                     [](const TokListRow& a, const TokListRow& b) { return a.JvDate < b.JvDate; });
     return rows;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -10,11 +9,17 @@
 
 namespace velbrook {
 
-// One row of a race list: the row text and columns 1..8 (index 0 is column 1).
-struct RaceListRow {
-    std::string text;
-    std::array<std::string, 8> columns;
-    bool checked = false;
+// One row of the special-registration race list: the course name, then the list's columns
+// (column 6 stays empty; every row is ticked).
+struct TokListRow {
+    std::string Baba;
+    std::string Race;
+    std::string Class;
+    std::string Ryakusyo6;
+    std::string Tosu;
+    std::string TrackKyori;    // TrackRyaku & Kyori
+    std::string JvDate;        // column 7, the sort key
+    std::string DateBabaRace;  // column 8, the race's file key
 };
 
 // Special registrations of a graded race (TK).
@@ -53,10 +58,9 @@ public:
     // Bracket of horse no among Tosu runners.
     int Wakjun(int no) const;
 
-    // The race list of the TK files dir/prefix????.txt of JRA courses ("01".."10" at name
-    // characters 11-12), each loaded with Jv_Open_Loop, sorted on column 7 (the date).
-    // Leaves the last listed file's record loaded.
-    std::vector<RaceListRow> Excel_ListView(const std::filesystem::path& dir, const std::string& prefix);
+    // The race list of the TK files dir + prefix + "????.txt" of JRA courses ("01".."10" at name
+    // characters 11-12), each read with Jv_Open_Loop, sorted on the date.
+    static std::vector<TokListRow> Excel_ListView(const std::string& dir, const std::string& prefix);
 };
 
 }  // namespace velbrook

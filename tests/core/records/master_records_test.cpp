@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -523,18 +522,21 @@ TEST(JvTok, RaceListOfTheDay) {
     tmp.write(day + "TK2024052605110.txt", tokRecord("20240526", "05", "11", "名前違い", 14).str());
     tmp.write(day + "RA202405260511.txt", "RA");
 
-    JvTok r;
-    auto rows = r.Excel_ListView(tmp.path() / day, "TK20240526");
+    auto rows = JvTok::Excel_ListView(tmp.dir() + day, "TK20240526");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].text, "東京");
-    const std::array<std::string, 8> tokyo{"11", "ｵｰﾌﾟﾝ", "東京優駿", "018", "芝2400", "", "2024/05/26", "202405260511"};
-    EXPECT_EQ(rows[0].columns, tokyo);
-    EXPECT_TRUE(rows[0].checked);
-    EXPECT_EQ(rows[1].text, "阪神");
-    EXPECT_EQ(rows[1].columns[3], "016");
-    EXPECT_EQ(r.File(), kTrue);
+    const TokListRow& t = rows[0];
+    EXPECT_EQ(t.Baba, "東京");
+    EXPECT_EQ(t.Race, "11");
+    EXPECT_EQ(t.Class, "ｵｰﾌﾟﾝ");
+    EXPECT_EQ(t.Ryakusyo6, "東京優駿");
+    EXPECT_EQ(t.Tosu, "018");  // the newest record of the file
+    EXPECT_EQ(t.TrackKyori, "芝2400");
+    EXPECT_EQ(t.JvDate, "2024/05/26");
+    EXPECT_EQ(t.DateBabaRace, "202405260511");
+    EXPECT_EQ(rows[1].Baba, "阪神");
+    EXPECT_EQ(rows[1].Tosu, "016");
 
-    EXPECT_TRUE(r.Excel_ListView(tmp.path() / "2024/none/", "TK20240526").empty());
+    EXPECT_TRUE(JvTok::Excel_ListView(tmp.dir() + "2024/none/", "TK20240526").empty());
 }
 
 // ---------------------------------------------------------------------------------------------
