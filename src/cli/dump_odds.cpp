@@ -1,7 +1,178 @@
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "grid/color.h"
 #include "record_dump.h"
+#include "records/odds_readers.h"
 
 namespace velbrook::cli {
+namespace {
 
-std::vector<KindDumper> oddsDumpers() { return {}; }
+constexpr int kHorses = 18;
+constexpr int kBrackets = 8;
+constexpr int kWinEntries = 28;
+
+// Loads the record the options ask for: the snapshot current at --time, record N with --index,
+// else the last one as Jv_Open takes it. Prints File and Count; the members follow only when a
+// record was loaded.
+bool load(OddsRecord& r, const std::string& file, const DumpOptions& o, DumpWriter& out) {
+    if (o.time && !o.time->empty()) {
+        r.openAtTime(file, *o.time);
+    } else if (o.index) {
+        r.openIndex(file, *o.index);
+    } else {
+        r.openLast(file);
+    }
+    out.putInt("File", r.File());
+    out.putInt("Count", r.Count());
+    return r.File() != 0;
+}
+
+bool conflicting(const DumpOptions& o) { return o.time && o.index; }
+
+template <typename R>
+void putHeader(const R& r, DumpWriter& out) {
+    out.put("id", r.id());
+    out.put("DataKubun", r.DataKubun());
+    out.put("MakeDate", r.MakeDate());
+    out.put("Year", r.Year());
+    out.put("Month", r.Month());
+    out.put("Day", r.Day());
+    out.put("BabaNo", r.BabaNo());
+    out.put("Kaiji", r.Kaiji());
+    out.put("Nichi", r.Nichi());
+    out.put("Race", r.Race());
+    out.put("Baba", r.Baba());
+    out.put("xDate", r.xDate());
+    out.put("JvDate", r.JvDate());
+    out.put("DateBabaRace", r.DateBabaRace());
+    out.put("Week", r.Week());
+    out.put("OddsTime", r.OddsTime());
+    out.put("GetOddsDate", r.GetOddsDate());
+}
+
+template <typename R>
+void putEntries(const R& r, DumpWriter& out) {
+    for (int k = 1; k <= r.entries(); ++k) out.put("zOdds", k, r.zOdds(k));
+    for (int k = 1; k <= r.entries(); ++k) out.put("zUma", k, r.zUma(k));
+    for (int k = 1; k <= r.entries(); ++k) out.put("zUma1", k, r.zUma1(k));
+    for (int k = 1; k <= r.entries(); ++k) out.put("zUma2", k, r.zUma2(k));
+    if constexpr (requires { r.zUma3(1); }) {
+        for (int k = 1; k <= r.entries(); ++k) out.put("zUma3", k, r.zUma3(k));
+    }
+}
+
+// Every pair of horses: unordered kinds a < b, ordered kinds a != b.
+template <typename F>
+void forPairs(bool ordered, F f) {
+    for (int a = 1; a <= kHorses; ++a)
+        for (int b = ordered ? 1 : a + 1; b <= kHorses; ++b)
+            if (a != b) f(a, b);
+}
+
+template <typename F>
+void forTriples(bool ordered, F f) {
+    for (int a = 1; a <= kHorses; ++a)
+        for (int b = ordered ? 1 : a + 1; b <= kHorses; ++b)
+            for (int c = ordered ? 1 : b + 1; c <= kHorses; ++c)
+                if (a != b && a != c && b != c) f(a, b, c);
+}
+
+template <typename R>
+void putRanks(const R& r, DumpWriter& out) {
+    if constexpr (requires { r.Rank(1); }) {
+        for (int h = 1; h <= kHorses; ++h) out.putInt("Rank(" + std::to_string(h) + ")", r.Rank(h));
+    }
+    for (int i = 1; i <= kHorses; ++i) out.putInt("RankUma(" + std::to_string(i) + ")", r.RankUma(i));
+}
+
+bool dumpO1(const std::string& file, const DumpOptions& o, DumpWriter& out) {
+    if (conflicting(o)) return false;
+    vWak r;
+    if (!load(r, file, o, out)) return true;
+    putHeader(r, out);
+    out.put("GetOddsDateJV", r.GetOddsDateJV());
+    out.put("Tosu", r.Tosu());
+    out.put("SyussoTosu", r.SyussoTosu());
+    out.putFlag("UmaOdds", r.UmaOdds());
+    out.putInt("LuckeyNumber", r.LuckeyNumber());
+    using Entry = std::string (vWak::*)(int) const;
+    for (auto [name, get] : {std::pair<const char*, Entry>{"Tan", &vWak::Tan},
+                             {"FukL", &vWak::FukL},
+                             {"FukH", &vWak::FukH},
+                             {"TanNinki", &vWak::TanNinki},
+                             {"FukNinki", &vWak::FukNinki},
+                             {"NinkiTan", &vWak::NinkiTan},
+                             {"NinkiFuk", &vWak::NinkiFuk}})
+        for (int i = 1; i <= kWinEntries; ++i) out.put(name, i, (r.*get)(i));
+    for (int a = 1; a <= kBrackets; ++a)
+        for (int b = a; b <= kBrackets; ++b) out.put("Odds", a, b, r.Odds(a, b));
+    for (int a = 1; a <= kBrackets; ++a)
+        for (int b = a; b <= kBrackets; ++b) out.put("Wak", a, b, r.Wak(a, b));
+    for (int no = 1; no <= kHorses; ++no) out.putInt("Wakjun(" + std::to_string(no) + ")", r.Wakjun(no));
+    for (int no = 1; no <= kHorses; ++no) out.put("WakColor", no, rgbHex(r.WakColor(no)));
+    for (int no = 1; no <= kHorses; ++no) out.put("Wkcfont", no, rgbHex(r.Wkcfont(no)));
+    for (int w = 1; w <= kBrackets; ++w) out.put("WkRenColor", w, rgbHex(r.WkRenColor(w)));
+    for (int w = 1; w <= kBrackets; ++w) out.put("WkRenfont", w, rgbHex(r.WkRenfont(w)));
+    r.Odds_Ninki();
+    r.Odds_Ninki_Sort();
+    r.Odds_Ninki_Sort_Wak();
+    for (int w = 1; w <= kBrackets; ++w) out.put("WakNinki", w, r.WakNinki(w));
+    for (int i = 1; i <= kHorses; ++i) out.put("SrtTan", i, r.SrtTan(i));
+    for (int i = 1; i <= kHorses; ++i) out.putInt("SrtTanUma(" + std::to_string(i) + ")", r.SrtTanUma(i));
+    return true;
+}
+
+template <typename R>
+bool dumpPairs(const std::string& file, const DumpOptions& o, DumpWriter& out) {
+    if (conflicting(o)) return false;
+    R r;
+    if (!load(r, file, o, out)) return true;
+    putHeader(r, out);
+    out.put("Tosu", r.Tosu());
+    out.put("SyussoTosu", r.SyussoTosu());
+    constexpr bool ordered = std::is_same_v<R, vTan>;
+    if constexpr (std::is_same_v<R, vUma>) out.put("UmaFlag", r.UmaFlag());
+    if constexpr (std::is_same_v<R, vWide>) {
+        forPairs(ordered, [&](int a, int b) { out.put("WideL", a, b, r.WideL(a, b)); });
+    }
+    forPairs(ordered, [&](int a, int b) { out.put("Odds", a, b, r.Odds(a, b)); });
+    forPairs(ordered, [&](int a, int b) { out.put("Uma", a, b, r.Uma(a, b)); });
+    putEntries(r, out);
+    r.Odds_Ninki();
+    putRanks(r, out);
+    return true;
+}
+
+template <typename R>
+bool dumpTriples(const std::string& file, const DumpOptions& o, DumpWriter& out) {
+    if (conflicting(o)) return false;
+    R r;
+    if (!load(r, file, o, out)) return true;
+    putHeader(r, out);
+    out.put("Tosu", r.Tosu());
+    out.put("SyussoTosu", r.SyussoTosu());
+    constexpr bool ordered = std::is_same_v<R, vTan3>;
+    forTriples(ordered, [&](int a, int b, int c) { out.put("Odds", a, b, c, r.Odds(a, b, c)); });
+    forTriples(ordered, [&](int a, int b, int c) { out.put("Uma", a, b, c, r.Uma(a, b, c)); });
+    putEntries(r, out);
+    r.Odds_Ninki(o.axis);
+    putRanks(r, out);
+    return true;
+}
+
+}  // namespace
+
+std::vector<KindDumper> oddsDumpers() {
+    return {
+        {"O1", dumpO1},
+        {"O2", dumpPairs<vUma>},
+        {"O3", dumpPairs<vWide>},
+        {"O4", dumpPairs<vTan>},
+        {"O5", dumpTriples<vFuk>},
+        {"O6", dumpTriples<vTan3>},
+    };
+}
 
 }  // namespace velbrook::cli
