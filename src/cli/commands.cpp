@@ -4,10 +4,13 @@ namespace velbrook::cli {
 
 // Each command's entry point, defined in its own file.
 int runSettings(Context& ctx);
+int runFeedSettings(Context& ctx);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands{
         {"settings", "settings", "print the settings loaded and the folders resolved", runSettings},
+        {"feed-settings", "feed-settings [--feed DIR] [--key ok|missing|expired|invalid] [--speed N] [--clock YYYYMMDDhhmmss|system]",
+         "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)", runFeedSettings},
     };
     return kCommands;
 }
