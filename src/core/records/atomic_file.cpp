@@ -12,17 +12,20 @@
 namespace velbrook {
 namespace {
 
-void setError(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+void setError(std::string* error, int* errorNumber, const std::string& what) {
+    const int err = errno;
+    if (errorNumber) *errorNumber = err;
+    if (error) *error = what + ": " + std::strerror(err);
 }
 
 }  // namespace
 
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                     int* errorNumber) {
     std::string tmpl = path.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        setError(error, "cannot create a temporary file beside " + path.string());
+        setError(error, errorNumber, "cannot create a temporary file beside " + path.string());
         return false;
     }
     const char* p = contents.data();
@@ -31,7 +34,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            setError(error, "cannot write " + tmpl);
+            setError(error, errorNumber, "cannot write " + tmpl);
             ::close(fd);
             ::unlink(tmpl.c_str());
             return false;
@@ -41,12 +44,12 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
     }
     ::fchmod(fd, 0644);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        setError(error, "cannot flush " + tmpl);
+        setError(error, errorNumber, "cannot flush " + tmpl);
         ::unlink(tmpl.c_str());
         return false;
     }
     if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        setError(error, "cannot replace " + path.string());
+        setError(error, errorNumber, "cannot replace " + path.string());
         ::unlink(tmpl.c_str());
         return false;
     }
