@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/clock.h"
+#include "app/credentials.h"
+#include "app/ini_file.h"
+#include "app/settings.h"
+#include "records/folders.h"
+
+namespace velbrook {
+
+// The state of one run of the program: settings, folders, settings file, credential store and
+// clock. Everything that needs them gets the session (or the piece it needs) passed in.
+class Session {
+  public:
+    Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
+            const Clock& clock)
+        : programFolder_(std::move(programFolder)),
+          homeDir_(std::move(homeDir)),
+          ini_(IniPathFor(programFolder_)),
+          credentials_(std::move(credentials)),
+          clock_(clock) {}
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Loads the settings file (creating it when missing) and sets identity and folders.
+    LoadReport load() {
+        LoadReport report;
+        settings_ = LoadSettings(ini_, *credentials_, homeDir_, &report);
+        identity_ = MakeAppIdentity(LoadRegistration(ini_));
+        refreshFolders();
+        return report;
+    }
+
+    // Copies Settings::Dir into the folders, as at start and after the settings dialog's OK.
+    void refreshFolders() { folders_ = FoldersFrom(settings_); }
+
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    const Folders& folders() const { return folders_; }
+    const AppIdentity& identity() const { return identity_; }
+    const std::string& programFolder() const { return programFolder_; }
+    const std::string& homeDirectory() const { return homeDir_; }
+    std::string IniPath() const { return ini_.path().string(); }
+    IniFile& ini() { return ini_; }
+    CredentialStore& credentials() { return *credentials_; }
+    const Clock& clock() const { return clock_; }
+
+  private:
+    std::string programFolder_;
+    std::string homeDir_;
+    IniFile ini_;
+    std::unique_ptr<CredentialStore> credentials_;
+    const Clock& clock_;
+    Settings settings_;
+    Folders folders_;
+    AppIdentity identity_ = MakeAppIdentity();
+};
+
+}  // namespace velbrook

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "records/folders.h"
+
+namespace velbrook {
+
+class CredentialStore;
+
+inline constexpr std::string_view kSettingsFileName = "Velbrookjv.ini";
+
+// The sections of the settings file, in the order a new file lists them.
+inline constexpr std::array<std::string_view, 8> kSettingsSections{
+    "Velbrook", "Dir Directory", "Private", "Odds Viewer", "Bet Money", "Option", "Printer", "Preview Window"};
+
+// [Dir Directory] keys of Settings::Dir, in element order, and the folder names of the defaults.
+inline constexpr std::array<std::string_view, 5> kDirKeys{"DirDen", "DirUma", "DirOdz", "DirBet", "DirLog"};
+inline constexpr std::array<std::string_view, 5> kDirNames{"RACE", "MASTER", "ODDS", "BET", "LOG"};
+// [Odds Viewer] keys of Settings::OddsView slots 0..5.
+inline constexpr std::array<std::string_view, 6> kOddsViewKeys{"Wak", "Uma", "Wide", "UmaTan", "SanFuk", "SanTan"};
+
+// The settings of the run.
+struct Settings {
+    std::array<std::string, 5> Dir;      // race, master, odds, bet, log; each ends with '/'
+    std::array<std::string, 5> Private;  // credentials in kCredentialKeys order; element 0 upper case
+    std::array<std::int16_t, 8> OddsView{};
+    std::string BetMoney;
+    std::int16_t OdzTime = 0;    // 0 latest, 1 at a clock time, 2 minutes before the start
+    std::int16_t OdzHour = 0;    // hour = value + 7
+    std::int16_t OdzMinute = 0;  // minute = value * 5
+    std::int16_t OdzStart = 0;   // minutes before the start = value * 5
+    std::int16_t PrnColor = 0;
+    std::int16_t PrnOrientation = 0;
+    std::int16_t PrnZoom = 0;
+    std::int16_t PrnPaperSize = 0;
+    std::int16_t PrnCurrentX = 0;
+    std::int16_t PrnCurrentY = 0;
+    std::string PrintTitle;  // not stored
+};
+
+// Title, version and the software identification handed to the data service.
+struct AppIdentity {
+    std::string AppTitle;
+    std::string AppVersion;
+    std::string SoftwareId;
+};
+
+// The two six-digit numbers the data service issues for the software. They are settings
+// ([Velbrook] RegistrationSA / RegistrationSD) so a build can carry its own without code changes.
+struct SoftwareRegistration {
+    std::string sa = "000000";
+    std::string sd = "000000";
+};
+
+AppIdentity MakeAppIdentity(const SoftwareRegistration& registration = {});
+// Reads the registration numbers; a value that is not six digits keeps the default.
+SoftwareRegistration LoadRegistration(IniFile& ini);
+
+// A settings number: leading-number parse rounded half to even, kept within 16 bits.
+std::int16_t IniInt16(std::string_view text);
+
+// Looks an environment variable up; nullopt when it is not set.
+using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
+// The process environment; HOME falls back to the password database.
+EnvLookup systemEnvironment();
+
+// The program folder: the --home option, else $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook
+// (an absolute XDG_DATA_HOME only), else $HOME/.local/share/velbrook. No trailing '/'.
+// "" when none of them can be had.
+std::string ResolveProgramFolder(std::string_view cliHome, const EnvLookup& env);
+// The user's home folder from $HOME; "" when unset.
+std::string ResolveHomeDirectory(const EnvLookup& env);
+
+std::string IniPathFor(std::string_view programFolder);
+
+// The default of folder `index` below the home folder: ~/Keiba/JRA-VAN/RACE/ ... ~/Keiba/LOG/.
+std::string DefaultFolder(std::size_t index, std::string_view homeDir);
+
+// A folder value as stored, made usable: "~" expanded, a relative path taken from the program
+// folder, '/' appended; "" and "/" give the default. A Windows path (drive letter or \\server)
+// names nothing on this system and also gives the default.
+std::string FolderFromSetting(std::size_t index, std::string_view value, std::string_view homeDir,
+                              std::string_view programFolder);
+
+Folders FoldersFrom(const Settings& s);
+
+// What LoadSettings did beyond filling the record.
+struct LoadReport {
+    bool created = false;                // the settings file was created
+    int migratedCredentials = 0;         // legacy [Private] values moved into the store
+    bool credentialStoreReached = true;  // false when the store could not be read
+    std::vector<std::string> warnings;   // problems that did not stop the load
+};
+
+// Fills the settings from the settings file: creates the file with the eight empty sections
+// when it is missing, reads the folders (defaults below homeDir), the odds-time choice and the
+// credentials. Credentials come from the store; a legacy scrambled value still in [Private] is
+// moved into a persistent store and its line removed from the file. Never fails: what cannot be
+// read takes its default and is named in the report.
+Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_view homeDir,
+                      LoadReport* report = nullptr);
+
+}  // namespace velbrook
