@@ -1,6 +1,8 @@
 #include "app/credentials.h"
 
 #include "text/fixed_width.h"
+#include "text/utf8.h"
+#include "text/width_conv.h"
 
 #ifdef VELBROOK_HAVE_LIBSECRET
 #include <libsecret/secret.h>
@@ -14,64 +16,6 @@ constexpr char32_t kDigitBase = 0xFF61;
 constexpr char32_t kUpperBase = kDigitBase + 10;
 constexpr char32_t kLowerBase = kUpperBase + 26;
 constexpr char32_t kImageEnd = kLowerBase + 26;  // one past the last image
-
-// Decodes one UTF-8 sequence at s[i], advancing i; a broken sequence gives U+FFFD.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : c < 0xC0 ? -1 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    if (extra == 0) {
-        ++i;
-        return c;
-    }
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((t & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (t & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Full-width ASCII (U+FF01..U+FF5E) and the ideographic space to their narrow forms. Credentials
-// are typed through an IME often enough that full-width digits and letters turn up.
-std::string narrowAscii(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t cp = nextCodePoint(text, i);
-        if (cp >= 0xFF01 && cp <= 0xFF5E) cp = cp - 0xFF01 + 0x21;
-        if (cp == 0x3000) cp = ' ';
-        appendUtf8(out, cp);
-    }
-    return out;
-}
 
 std::string upperAscii(std::string s) {
     for (char& c : s) {
@@ -138,26 +82,28 @@ class SecretServiceCredentialStore : public CredentialStore {
 }  // namespace
 
 std::string ScrambleCredential(std::string_view text) {
-    std::string narrow = narrowAscii(Trim(text));
+    std::string narrow = ToNarrow(Trim(text));
     std::string out;
     for (char c : narrow) {
         if (c >= '0' && c <= '9') {
-            appendUtf8(out, kDigitBase + static_cast<char32_t>(c - '0'));
+            utf8::append(out, kDigitBase + static_cast<char32_t>(c - '0'));
         } else if (c >= 'A' && c <= 'Z') {
-            appendUtf8(out, kUpperBase + static_cast<char32_t>(c - 'A'));
+            utf8::append(out, kUpperBase + static_cast<char32_t>(c - 'A'));
         } else if (c >= 'a' && c <= 'z') {
-            appendUtf8(out, kLowerBase + static_cast<char32_t>(c - 'a'));
+            utf8::append(out, kLowerBase + static_cast<char32_t>(c - 'a'));
         }
     }
     return out;
 }
 
 std::string UnscrambleCredential(std::string_view text) {
-    std::string narrow = narrowAscii(text);
+    std::string narrow = ToNarrow(text);
     std::string out;
     std::size_t i = 0;
     while (i < narrow.size()) {
-        char32_t cp = nextCodePoint(narrow, i);
+        const utf8::Char ch = utf8::decodeAt(narrow, i);
+        i += ch.size;
+        const char32_t cp = ch.cp;
         if (cp >= kDigitBase && cp < kUpperBase) {
             out += static_cast<char>('0' + (cp - kDigitBase));
         } else if (cp >= kUpperBase && cp < kLowerBase) {
@@ -170,7 +116,7 @@ std::string UnscrambleCredential(std::string_view text) {
 }
 
 std::string NormalizeCredential(std::size_t index, std::string_view text) {
-    std::string v = narrowAscii(Trim(text));
+    std::string v = ToNarrow(Trim(text));
     return index == 0 ? upperAscii(std::move(v)) : v;
 }
 

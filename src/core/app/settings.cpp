@@ -10,6 +10,7 @@
 
 #include "app/credentials.h"
 #include "text/fixed_width.h"
+#include "text/vb_format.h"
 
 namespace velbrook {
 namespace {
@@ -61,8 +62,7 @@ SoftwareRegistration LoadRegistration(IniFile& ini) {
 std::int16_t IniInt16(std::string_view text) {
     double v = LeadingNumber(text);
     if (!std::isfinite(v)) return 0;
-    // The default rounding mode rounds halves to even.
-    v = std::nearbyint(v);
+    v = RoundHalfEven(v);
     v = std::clamp(v, static_cast<double>(std::numeric_limits<std::int16_t>::min()),
                    static_cast<double>(std::numeric_limits<std::int16_t>::max()));
     return static_cast<std::int16_t>(v);
