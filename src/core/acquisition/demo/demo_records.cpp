@@ -67,7 +67,7 @@ void chakuBlock(RecordBuilder& b, int pos, const std::array<int, 6>& c, int widt
 }  // namespace
 
 std::string RaceKeyData::key() const {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", race);
     return date + baba + buf;
 }
