@@ -93,9 +93,9 @@ RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string
         d.joken[static_cast<std::size_t>(i)] = group ? r.joken : 0;
     }
     d.kyori = r.kyori;
-    d.trackCd = r.trackCd;
+    d.trackCd = isResult(stage) || r.trackCdBefore.empty() ? r.trackCd : r.trackCdBefore;
     d.honsyokin = r.honsyokin;
-    d.hassoTime = stage >= '2' ? r.post : (r.postBefore.empty() ? r.post : r.postBefore);
+    d.hassoTime = isResult(stage) || r.postBefore.empty() ? r.post : r.postBefore;
     d.torokuTosu = static_cast<int>(r.runners.size());
     d.syussoTosu = stage >= '2' ? starters(w, r) : 0;
     d.nyusenTosu = isResult(stage) ? starters(w, r) : 0;

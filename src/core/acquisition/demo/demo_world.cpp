@@ -511,6 +511,11 @@ private:
                 }
             }
         }
+        if (race.key.race == 7 && race.key.date == m_w.sunday && race.key.baba == m_w.days.back().venues.front() &&
+            !race.isDirt()) {
+            race.trackCdBefore = race.trackCd;
+            race.trackCd = race.trackCd == "11" ? "12" : "18";  // moved to the outer course
+        }
         if (race.key.race == 6 && race.key.baba == m_w.days.back().venues.front() && race.key.date == m_w.saturday) {
             race.postBefore = race.post;
             race.post = fmtHhmm(hhmmMinutes(race.post) + 10);

@@ -96,6 +96,7 @@ struct Race {
     std::string trackCd = "17";
     std::string post;    // hhmm
     std::string postBefore;  // a post-time change: the time first announced
+    std::string trackCdBefore;  // a course change: the track first announced
     char tenko = '1', siba = '1', dirt = '1';
     int week = 0;        // 0 = this week, -1 last week ...
     std::array<long long, 7> honsyokin{};
