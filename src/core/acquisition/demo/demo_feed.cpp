@@ -216,7 +216,7 @@ private:
             const int post = minutesOf(r->post);
             // odds: snapshots every 10 to 30 minutes through the morning, the final one at the off
             Rng rng(static_cast<std::uint64_t>(std::stoll(key.substr(4))));
-            int minute = std::max(9 * 60, post - 240) + rng.range(0, 9);
+            int minute = std::max(9 * 60, post - 150) + rng.range(0, 9);
             while (minute < post) {
                 if (!snapshot(*r, key, minute, '1')) return false;
                 minute += rng.range(10, 30);
