@@ -35,7 +35,6 @@ DemoOptions smallOptions() {
     o.date = "20261212";
     o.seed = 7;
     o.weeks = 3;
-    o.horses = 1200;
     return o;
 }
 

@@ -13,6 +13,13 @@
 
 namespace velbrook::demo {
 
+Rng::Rng(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x632BE59BD9B4E019ULL;
+    z = (z ^ (z >> 33)) * 0xFF51AFD7ED558CCDULL;
+    z = (z ^ (z >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+    m_state = z ^ (z >> 33);
+}
+
 std::uint64_t Rng::next() {
     std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -19,7 +19,8 @@ struct DemoOptions {
 // (no std:: distributions, whose results differ between standard libraries).
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {}
+    // The seed is scrambled first, so neighbouring seeds give unrelated sequences.
+    explicit Rng(std::uint64_t seed);
     std::uint64_t next();
     int range(int lo, int hi);  // inclusive
     double uniform();           // [0, 1)
