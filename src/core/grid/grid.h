@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grid/color.h"
+
+namespace velbrook {
+
+enum class Align { Left, Center, Right };
+
+// One cell of a grid: what a window shows in it.
+struct Cell {
+    std::string text;
+    std::optional<Rgb> back;  // none: the grid's default background
+    std::optional<Rgb> fore;  // none: the grid's default text colour
+    double fontSize = 0;      // points; 0: the grid's font size
+    bool bold = false;
+    bool underline = false;
+    bool strike = false;
+    std::string picture;      // path of a picture drawn in the cell, empty for none
+    std::optional<Align> align;  // none: the column's alignment
+
+    bool operator==(const Cell&) const = default;
+};
+
+struct Column {
+    std::string header;
+    int widthTwips = 1000;  // 15 twips a pixel
+    Align align = Align::Left;
+
+    bool operator==(const Column&) const = default;
+};
+
+// What a window shows in one of its grids: an immutable-by-convention value the core builds and
+// a view renders. Rows are data rows; the header row is the columns' headers.
+class Grid {
+public:
+    Grid() = default;
+    explicit Grid(std::vector<Column> columns) : m_columns(std::move(columns)) {}
+
+    const std::vector<Column>& columns() const { return m_columns; }
+    std::vector<Column>& columns() { return m_columns; }
+    std::size_t columnCount() const { return m_columns.size(); }
+    std::size_t rowCount() const { return m_rows.size(); }
+
+    // Appends a row of empty cells and returns its index.
+    std::size_t addRow();
+    // Appends a row with these texts (missing cells empty, extra texts ignored).
+    std::size_t addRow(const std::vector<std::string>& texts);
+
+    Cell& cell(std::size_t row, std::size_t col) { return m_rows.at(row).at(col); }
+    const Cell& cell(std::size_t row, std::size_t col) const { return m_rows.at(row).at(col); }
+    const std::string& text(std::size_t row, std::size_t col) const { return cell(row, col).text; }
+    const std::vector<Cell>& row(std::size_t r) const { return m_rows.at(r); }
+
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double pt) { m_fontSize = pt; }
+    std::string fontName() const { return m_fontName; }
+    void setFontName(std::string name) { m_fontName = std::move(name); }
+    int rowHeightTwips() const { return m_rowHeightTwips; }
+    void setRowHeightTwips(int twips) { m_rowHeightTwips = twips; }
+
+    // Sorts the data rows on one column's text (the grid's generic sort: ascending or descending,
+    // by text, equal keys keeping their order).
+    void sortByText(std::size_t col, bool descending);
+
+    bool operator==(const Grid&) const = default;
+
+private:
+    std::vector<Column> m_columns;
+    std::vector<std::vector<Cell>> m_rows;
+    double m_fontSize = 9;
+    std::string m_fontName = "ＭＳ ゴシック";
+    int m_rowHeightTwips = 255;
+};
+
+// Pixels for a size in twips (15 twips a pixel).
+constexpr int twipsToPixels(int twips) { return (twips + 7) / 15; }
+
+}  // namespace velbrook
