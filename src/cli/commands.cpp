@@ -6,6 +6,7 @@ namespace velbrook::cli {
 int runSettings(Context& ctx);
 int runFeedSettings(Context& ctx);
 int runDemoFeed(Context& ctx);
+int runRecord(Context& ctx);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands{
@@ -14,6 +15,8 @@ const std::vector<Command>& commands() {
          "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)", runFeedSettings},
         {"demo-feed", "demo-feed --out DIR --date YYYYMMDD [--seed N] [--weeks N]",
          "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
+        {"record", "record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]",
+         "print every member of a record file's record, one Member=value line each", runRecord},
     };
     return kCommands;
 }

@@ -82,7 +82,7 @@ public:
     std::string dir() const { return m_path.string() + "/"; }
 
     // Writes bytes to rel below the folder (creating sub-folders) and returns the full path.
-    std::filesystem::path write(const std::string& rel, std::string_view bytes) const {
+    std::filesystem::path write(const std::string& rel, const std::string& bytes) const {
         auto p = m_path / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
