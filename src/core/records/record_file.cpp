@@ -1,5 +1,7 @@
 #include "records/record_file.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 namespace velbrook {
@@ -30,12 +32,15 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 bool RecordFile::open(const std::filesystem::path& path, std::size_t recordLength) {
     close();
     if (recordLength == 0) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file) return false;
-    auto size = std::filesystem::file_size(path, ec);
-    m_size = ec ? 0 : size;
+    // One status call on the open file: it must be a regular file, and its size counts records.
+    struct stat st {};
+    if (::fstat(::fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        close();
+        return false;
+    }
+    m_size = static_cast<std::uint64_t>(st.st_size);
     m_length = recordLength;
     return true;
 }
