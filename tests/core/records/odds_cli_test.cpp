@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "odds_fixture.h"
+#include "records/odds_readers.h"
+
+namespace velbrook::test {
+namespace {
+
+struct Run {
+    int code = -1;
+    std::vector<std::string> lines;
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    long countPrefix(const std::string& prefix) const {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    }
+};
+
+Run record(const std::vector<std::string>& args) {
+    std::string cmd = std::string("'") + VELBROOK_CLI_PATH + "' record";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>/dev/null";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+        r.lines.push_back(out.substr(start, nl - start));
+    return r;
+}
+
+std::string quinella(std::string_view mmddhhmm, std::string_view odds12) {
+    RecordBuilder b = oddsRecord("O2", kO2.length, mmddhhmm, 8);
+    putEntry(b, kO2, PairIndex(1, 2), {1, 2}, odds12);
+    putEntry(b, kO2, PairIndex(1, 3), {1, 3}, "000500");
+    putEntry(b, kO2, PairIndex(2, 3), {2, 3}, "000040");
+    return b;
+}
+
+TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
+    TempDir tmp;
+    const auto file = tmp.write("UO.odz", quinella("01061000", "000100") + quinella("01061030", "000200") +
+                                              quinella("01061100", "000300")).string();
+    Run last = record({"O2", file});
+    ASSERT_EQ(last.code, 0);
+    ASSERT_GE(last.lines.size(), 2u);
+    EXPECT_EQ(last.lines[0], "File=-1");
+    EXPECT_EQ(last.lines[1], "Count=3");
+    EXPECT_TRUE(last.has("OddsTime=11:00"));
+    EXPECT_TRUE(last.has("Odds(1,2)=   30.0"));
+    EXPECT_TRUE(last.has("Odds(1,9)="));     // past the 8 runners
+    EXPECT_TRUE(last.has("Odds(17,18)="));
+    EXPECT_TRUE(last.has("Odds(4,5)=      "));  // a runner's pair with no odds: blanks kept
+    EXPECT_TRUE(last.has("Uma(1,2)= 1- 2"));
+    EXPECT_TRUE(last.has("zUma(1)= 1- 2"));
+    EXPECT_TRUE(last.has("UmaFlag=7"));
+    EXPECT_EQ(last.countPrefix("Odds("), 153);
+    EXPECT_EQ(last.countPrefix("zOdds("), 153);
+    // Horses 4..8 have no odds at all (sum 0) and lead; then 2 (30.0 + 4.0), 3 (50.0 + 4.0),
+    // 1 (30.0 + 50.0).
+    EXPECT_TRUE(last.has("RankUma(1)=4"));
+    EXPECT_TRUE(last.has("RankUma(6)=2"));
+    EXPECT_TRUE(last.has("Rank(3)=7"));
+    EXPECT_TRUE(last.has("Rank(1)=8"));
+    EXPECT_TRUE(last.has("Rank(9)=0"));
+    EXPECT_TRUE(last.has("RankUma(9)=0"));
+
+    Run atTime = record({"O2", file, "--time", "202401061045"});
+    EXPECT_TRUE(atTime.has("OddsTime=10:30"));
+    EXPECT_TRUE(atTime.has("Odds(1,2)=   20.0"));
+    Run first = record({"O2", file, "--index", "1"});
+    EXPECT_TRUE(first.has("OddsTime=10:00"));
+    Run none = record({"O2", file, "--index", "4"});
+    EXPECT_EQ(none.lines, (std::vector<std::string>{"File=0", "Count=3"}));
+    EXPECT_EQ(record({"O2", file, "--index", "1", "--time", "202401061045"}).code, 2);
+    Run missing = record({"O2", (tmp.path() / "none.odz").string()});
+    EXPECT_EQ(missing.code, 0);
+    ASSERT_FALSE(missing.lines.empty());
+    EXPECT_EQ(missing.lines[0], "File=0");
+}
+
+TEST(OddsCli, TrifectaAroundTheAxis) {
+    TempDir tmp;
+    // Cheaper the lower the last two horses, so the ranking around any axis follows horse order.
+    auto line = [](std::string_view t) {
+        return trifectaLine(t, 5, [](int, int b, int c) { return 10 * b + c; });
+    };
+    const auto file = tmp.write("QO.odz", line("01061000") + "\r\n" + line("01061100") + "\r\n").string();
+    Run r = record({"O6", file, "--time", "202401061030", "--axis", "3"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.has("Count=2"));
+    EXPECT_TRUE(r.has("OddsTime=10:00"));
+    EXPECT_EQ(r.countPrefix("Odds("), 4896);
+    EXPECT_EQ(r.countPrefix("zUma3("), 4896);
+    EXPECT_TRUE(r.has("Odds(1,2,3)=     2.3"));
+    EXPECT_TRUE(r.has("Odds(5,4,3)=     4.3"));
+    EXPECT_TRUE(r.has("Odds(18,17,16)="));
+    EXPECT_TRUE(r.has("Uma(5,4,3)= 5- 4- 3"));
+    EXPECT_TRUE(r.has("RankUma(1)=3"));
+    EXPECT_TRUE(r.has("RankUma(2)=1"));
+    EXPECT_TRUE(r.has("RankUma(5)=5"));
+    EXPECT_TRUE(r.has("RankUma(6)=0"));
+    Run axis1 = record({"O6", file});
+    EXPECT_TRUE(axis1.has("RankUma(1)=1"));
+    EXPECT_TRUE(axis1.has("RankUma(2)=2"));
+}
+
+TEST(OddsCli, WinAndBracketRankings) {
+    TempDir tmp;
+    RecordBuilder b = oddsRecord("O1", vWak::kLength, "01061030", 3);
+    const char* tan[] = {"0050", "0021", "----"};
+    for (int i = 1; i <= 3; ++i) b.put(44 + 8 * (i - 1), two(i)).put(46 + 8 * (i - 1), tan[i - 1]).put(50 + 8 * (i - 1), "0" + std::to_string(i));
+    b.put(604 + 9 * (WakIndex(1, 2) - 1), "1200030");
+    const auto file = tmp.write("ZO.odz", b).string();
+    Run r = record({"O1", file});
+    ASSERT_EQ(r.code, 0);
+    for (const char* line : {"Tan(2)=  2.1", "Tan(3)=\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC", "Tan(28)=     ",
+                             "TanNinki(1)=1", "NinkiTan(2)=02", "Odds(1,2)=   3.0", "Wak(1,2)=1-2", "Odds(8,8)=     ",
+                             "SrtTanUma(1)=2", "SrtTan(1)=2.1", "SrtTan(3)=9999", "SrtTan(4)=", "SrtTanUma(4)=0",
+                             "WakNinki(1)=1", "WakNinki(2)=2", "WakColor(2)=#404040", "Wkcfont(2)=#FFFFFF",
+                             "UmaOdds=-1", "Week=(土)", "GetOddsDateJV=2024/01/06 10:30", "LuckeyNumber=6"})
+        EXPECT_TRUE(r.has(line)) << line;
+    EXPECT_EQ(r.countPrefix("Odds("), 36);
+    EXPECT_EQ(r.countPrefix("FukNinki("), 28);
+}
+
+}  // namespace
+}  // namespace velbrook::test
