@@ -12,7 +12,7 @@
 namespace velbrook::test {
 namespace {
 
-struct Run {
+struct Dump {
     int code = -1;
     std::vector<std::string> lines;
     bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -21,11 +21,11 @@ struct Run {
     }
 };
 
-Run record(const std::vector<std::string>& args) {
+Dump record(const std::vector<std::string>& args) {
     std::string cmd = std::string("'") + VELBROOK_CLI_PATH + "' record";
     for (const auto& a : args) cmd += " '" + a + "'";
     cmd += " 2>/dev/null";
-    Run r;
+    Dump r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;
@@ -51,7 +51,7 @@ TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
     TempDir tmp;
     const auto file = tmp.write("UO.odz", quinella("01061000", "000100") + quinella("01061030", "000200") +
                                               quinella("01061100", "000300")).string();
-    Run last = record({"O2", file});
+    Dump last = record({"O2", file});
     ASSERT_EQ(last.code, 0);
     ASSERT_GE(last.lines.size(), 2u);
     EXPECT_EQ(last.lines[0], "File=-1");
@@ -75,15 +75,15 @@ TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
     EXPECT_TRUE(last.has("Rank(9)=0"));
     EXPECT_TRUE(last.has("RankUma(9)=0"));
 
-    Run atTime = record({"O2", file, "--time", "202401061045"});
+    Dump atTime = record({"O2", file, "--time", "202401061045"});
     EXPECT_TRUE(atTime.has("OddsTime=10:30"));
     EXPECT_TRUE(atTime.has("Odds(1,2)=   20.0"));
-    Run first = record({"O2", file, "--index", "1"});
+    Dump first = record({"O2", file, "--index", "1"});
     EXPECT_TRUE(first.has("OddsTime=10:00"));
-    Run none = record({"O2", file, "--index", "4"});
+    Dump none = record({"O2", file, "--index", "4"});
     EXPECT_EQ(none.lines, (std::vector<std::string>{"File=0", "Count=3"}));
     EXPECT_EQ(record({"O2", file, "--index", "1", "--time", "202401061045"}).code, 2);
-    Run missing = record({"O2", (tmp.path() / "none.odz").string()});
+    Dump missing = record({"O2", (tmp.path() / "none.odz").string()});
     EXPECT_EQ(missing.code, 0);
     ASSERT_FALSE(missing.lines.empty());
     EXPECT_EQ(missing.lines[0], "File=0");
@@ -96,7 +96,7 @@ TEST(OddsCli, TrifectaAroundTheAxis) {
         return trifectaLine(t, 5, [](int, int b, int c) { return 10 * b + c; });
     };
     const auto file = tmp.write("QO.odz", line("01061000") + "\r\n" + line("01061100") + "\r\n").string();
-    Run r = record({"O6", file, "--time", "202401061030", "--axis", "3"});
+    Dump r = record({"O6", file, "--time", "202401061030", "--axis", "3"});
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.has("Count=2"));
     EXPECT_TRUE(r.has("OddsTime=10:00"));
@@ -110,7 +110,7 @@ TEST(OddsCli, TrifectaAroundTheAxis) {
     EXPECT_TRUE(r.has("RankUma(2)=1"));
     EXPECT_TRUE(r.has("RankUma(5)=5"));
     EXPECT_TRUE(r.has("RankUma(6)=0"));
-    Run axis1 = record({"O6", file});
+    Dump axis1 = record({"O6", file});
     EXPECT_TRUE(axis1.has("RankUma(1)=1"));
     EXPECT_TRUE(axis1.has("RankUma(2)=2"));
 }
@@ -122,7 +122,7 @@ TEST(OddsCli, WinAndBracketRankings) {
     for (int i = 1; i <= 3; ++i) b.put(44 + 8 * (i - 1), two(i)).put(46 + 8 * (i - 1), tan[i - 1]).put(50 + 8 * (i - 1), "0" + std::to_string(i));
     b.put(604 + 9 * (WakIndex(1, 2) - 1), "1200030");
     const auto file = tmp.write("ZO.odz", b).string();
-    Run r = record({"O1", file});
+    Dump r = record({"O1", file});
     ASSERT_EQ(r.code, 0);
     for (const char* line : {"Tan(2)=  2.1", "Tan(3)=\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC", "Tan(28)=     ",
                              "TanNinki(1)=1", "NinkiTan(2)=02", "Odds(1,2)=   3.0", "Wak(1,2)=1-2", "Odds(8,8)=     ",
