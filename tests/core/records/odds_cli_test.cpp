@@ -121,7 +121,7 @@ TEST(OddsCli, WinAndBracketRankings) {
     const char* tan[] = {"0050", "0021", "----"};
     for (int i = 1; i <= 3; ++i) b.put(44 + 8 * (i - 1), two(i)).put(46 + 8 * (i - 1), tan[i - 1]).put(50 + 8 * (i - 1), "0" + std::to_string(i));
     b.put(604 + 9 * (WakIndex(1, 2) - 1), "1200030");
-    const auto file = tmp.write("ZO.odz", b).string();
+    const auto file = tmp.write("ZO.odz", b.str()).string();
     Dump r = record({"O1", file});
     ASSERT_EQ(r.code, 0);
     for (const char* line : {"Tan(2)=  2.1", "Tan(3)=\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC", "Tan(28)=     ",
