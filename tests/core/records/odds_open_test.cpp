@@ -165,6 +165,26 @@ TEST_F(OddsOpenTest, PartialLastSnapshotIsNeverLoaded) {
     EXPECT_EQ(tan3.OddsTime(), "11:00");
 }
 
+TEST_F(OddsOpenTest, ShortTrifectaLineGivesEmptyMembers) {
+    // A garbled line: the header, the 16 entries 1-2-x, and the horses of 1-3-2 without odds.
+    std::string line = trifecta("01061000", 10).substr(0, 40 + 17 * 16 + 6);
+    odds(kTan3Name, ".odz", line + "\r\n");
+    vTan3 t;
+    ASSERT_TRUE(t.Jv_Open(folders(), kTan3Name));
+    EXPECT_EQ(t.Count(), 1);
+    EXPECT_EQ(t.Odds(1, 2, 3), "     1.0");
+    EXPECT_EQ(t.Odds(1, 2, 4), "    50.0");
+    EXPECT_EQ(t.Odds(1, 3, 2), "");
+    EXPECT_EQ(t.zUma(17), " 1- 3- 2");
+    EXPECT_EQ(t.Odds(4, 3, 2), "");
+    EXPECT_EQ(t.zUma(4896), "--");
+    t.Odds_Ninki(1);
+    // Horse 2 alone has odds (1.0 + 50.0); 3 and 4 sum 0 and come before it.
+    EXPECT_EQ(t.RankUma(1), 1);
+    EXPECT_EQ(t.RankUma(2), 3);
+    EXPECT_EQ(t.RankUma(4), 2);
+}
+
 TEST_F(OddsOpenTest, ReadLoadsAnySnapshotOfTheOpenFileUntilClosed) {
     odds(kUmaName, ".odz", quinella("01061000", "000100") + quinella("01061030", "000200"));
     vUma uma;
