@@ -6,6 +6,9 @@ namespace velbrook::cli {
 int runSettings(Context& ctx);
 int runFeedSettings(Context& ctx);
 int runDemoFeed(Context& ctx);
+int runRace(Context& ctx);
+int runDays(Context& ctx);
+int runRaces(Context& ctx);
 int runRecord(Context& ctx);
 
 const std::vector<Command>& commands() {
@@ -15,6 +18,12 @@ const std::vector<Command>& commands() {
          "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)", runFeedSettings},
         {"demo-feed", "demo-feed --out DIR --date YYYYMMDD [--seed N] [--weeks N]",
          "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
+        {"race", "race KEY [--format tsv|json] [--panels]",
+         "load race YYYYMMDDJJRR as the main window does and print its runner grid (and status panels)", runRace},
+        {"days", "days YYYY [MM|all]", "list the meeting days of a year or month found in the store, newest first",
+         runDays},
+        {"races", "races YYYYMMDD [--format tsv|json]", "list the races of a meeting day as the main window does",
+         runRaces},
         {"record", "record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]",
          "print every member of a record file's record, one Member=value line each", runRecord},
     };

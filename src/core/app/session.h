@@ -8,6 +8,7 @@
 #include "app/credentials.h"
 #include "app/ini_file.h"
 #include "app/settings.h"
+#include "race/race_state.h"
 #include "records/folders.h"
 
 namespace velbrook {
@@ -49,6 +50,9 @@ class Session {
     IniFile& ini() { return ini_; }
     CredentialStore& credentials() { return *credentials_; }
     const Clock& clock() const { return clock_; }
+    // The race picked in the main window (LoadRace replaces it).
+    RaceState& race() { return race_; }
+    const RaceState& race() const { return race_; }
 
   private:
     std::string programFolder_;
@@ -59,6 +63,7 @@ class Session {
     Settings settings_;
     Folders folders_;
     AppIdentity identity_ = MakeAppIdentity();
+    RaceState race_;
 };
 
 }  // namespace velbrook

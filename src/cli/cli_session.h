@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "app/clock.h"
+#include "app/session.h"
+#include "commands.h"
+
+namespace velbrook::cli {
+
+// A session of a command that only reads the store: settings loaded as at start (the settings
+// file is created when missing), the system clock, credentials kept out of reach.
+struct ReadSession {
+    std::unique_ptr<SystemClock> clock;
+    std::unique_ptr<Session> session;
+};
+
+// nullptr, with the reason written to ctx.err, when there is no program folder.
+std::unique_ptr<ReadSession> OpenReadSession(Context& ctx, const char* command);
+
+}  // namespace velbrook::cli

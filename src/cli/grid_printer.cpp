@@ -1,0 +1,115 @@
+#include "grid_printer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace velbrook::cli {
+
+namespace {
+
+std::string tsvText(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+void jsonString(std::ostream& out, std::string_view s) {
+    out << '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out << "\\\""; break;
+            case '\\': out << "\\\\"; break;
+            case '\n': out << "\\n"; break;
+            case '\r': out << "\\r"; break;
+            case '\t': out << "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out << buf;
+                } else {
+                    out << static_cast<char>(c);
+                }
+        }
+    }
+    out << '"';
+}
+
+const char* alignName(Align a) {
+    switch (a) {
+        case Align::Left: return "left";
+        case Align::Center: return "center";
+        case Align::Right: return "right";
+    }
+    return "left";
+}
+
+std::string number(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+void jsonCell(std::ostream& out, const Cell& c) {
+    out << "{\"text\":";
+    jsonString(out, c.text);
+    if (c.back) out << ",\"back\":\"" << rgbHex(*c.back) << '"';
+    if (c.fore) out << ",\"fore\":\"" << rgbHex(*c.fore) << '"';
+    if (c.fontSize > 0) out << ",\"fontSize\":" << number(c.fontSize);
+    if (c.bold) out << ",\"bold\":true";
+    if (c.underline) out << ",\"underline\":true";
+    if (c.strike) out << ",\"strike\":true";
+    if (!c.picture.empty()) {
+        out << ",\"picture\":";
+        jsonString(out, c.picture);
+    }
+    if (c.align) out << ",\"align\":\"" << alignName(*c.align) << '"';
+    out << '}';
+}
+
+}  // namespace
+
+std::optional<GridFormat> ParseGridFormat(std::string_view name) {
+    if (name == "tsv") return GridFormat::Tsv;
+    if (name == "json") return GridFormat::Json;
+    return std::nullopt;
+}
+
+void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) {
+    if (format == GridFormat::Tsv) {
+        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
+            out << (c ? "\t" : "") << tsvText(grid.columns()[c].header);
+        }
+        out << '\n';
+        for (std::size_t r = 0; r < grid.rowCount(); ++r) {
+            for (std::size_t c = 0; c < grid.columnCount(); ++c) out << (c ? "\t" : "") << tsvText(grid.text(r, c));
+            out << '\n';
+        }
+        return;
+    }
+    out << "{\"font\":";
+    jsonString(out, grid.fontName());
+    out << ",\"fontSize\":" << number(grid.fontSize()) << ",\"columns\":[";
+    for (std::size_t c = 0; c < grid.columnCount(); ++c) {
+        const Column& col = grid.columns()[c];
+        out << (c ? "," : "") << "{\"header\":";
+        jsonString(out, col.header);
+        out << ",\"width\":" << col.widthTwips << ",\"align\":\"" << alignName(col.align) << "\"}";
+    }
+    out << "],\"rows\":[";
+    for (std::size_t r = 0; r < grid.rowCount(); ++r) {
+        out << (r ? ",\n" : "\n") << '[';
+        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
+            if (c) out << ',';
+            jsonCell(out, grid.cell(r, c));
+        }
+        out << ']';
+    }
+    out << "]}\n";
+}
+
+}  // namespace velbrook::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+
+#include "grid/grid.h"
+
+namespace velbrook::cli {
+
+enum class GridFormat { Tsv, Json };
+
+// "tsv" or "json"; nullopt for anything else.
+std::optional<GridFormat> ParseGridFormat(std::string_view name);
+
+// Prints a grid as a window shows it.
+//  - tsv: the header row, then one line per data row; cell texts only, a tab, CR or LF inside a
+//    text becomes a space.
+//  - json: {"columns":[{"header","width","align"}...],"rows":[[cell...]...]}, a cell being
+//    {"text"} plus only the attributes it sets: "back"/"fore" ("#RRGGBB"), "fontSize", "bold",
+//    "underline", "strike", "picture", "align".
+void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format);
+
+}  // namespace velbrook::cli
