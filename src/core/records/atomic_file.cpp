@@ -59,7 +59,11 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
 bool readWholeFile(const std::filesystem::path& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;  // a directory, or a read error the stream reports by throwing
+    }
     return !in.bad();
 }
 

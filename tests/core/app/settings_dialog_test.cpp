@@ -1,0 +1,122 @@
+#include "app/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/clock.h"
+#include "app/credentials.h"
+#include "app/session.h"
+#include "core/app/temp_dir.h"
+
+namespace velbrook {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::TempDir;
+
+struct SettingsDialog : ::testing::Test {
+    TempDir dir;
+    FixedClock clock{LocalDateTime{2024, 6, 8, 9, 0, 0}};
+    std::unique_ptr<Session> session;
+    std::vector<std::string> questions, told;
+    bool answer = false;
+    SettingsDialogHost host{[this](const std::string& q) {
+                                questions.push_back(q);
+                                return answer;
+                            },
+                            [this](const std::string& t) { told.push_back(t); }};
+
+    void SetUp() override {
+        session = std::make_unique<Session>((dir / "prog").string(), (dir / "home").string(),
+                                            std::make_unique<MemoryCredentialStore>(true), clock);
+        session->load();
+    }
+    std::string ini() { return readBytes(session->IniPath()); }
+    std::array<std::string, 5> boxes(std::string race) {
+        std::array<std::string, 5> b;
+        for (std::size_t i = 0; i < 5; ++i) b[i] = (dir / ("d" + std::to_string(i))).string();
+        for (std::size_t i = 0; i < 5; ++i) fs::create_directories(b[i]);
+        b[0] = std::move(race);
+        return b;
+    }
+};
+
+TEST(FolderBoxValue, TrimsAndEndsWithOneSeparator) {
+    EXPECT_EQ(FolderBoxValue("  /data/Race "), "/data/Race/");
+    EXPECT_EQ(FolderBoxValue("/data/Race/"), "/data/Race/");
+    EXPECT_EQ(FolderBoxValue("D:\\Race"), "D:\\Race\\");
+    EXPECT_EQ(FolderBoxValue("/"), "");
+    EXPECT_EQ(FolderBoxValue("\\"), "");
+    EXPECT_EQ(FolderBoxValue("   "), "");
+}
+
+TEST_F(SettingsDialog, ExistingFolderIsStoredWithATrailingSeparator) {
+    fs::create_directories(dir / "Race");
+    auto b = boxes((dir / "Race").string());
+    ASSERT_TRUE(ApplySettingsDialog(*session, b, {}, host));
+    EXPECT_TRUE(questions.empty());
+    const std::string want = (dir / "Race").string() + "/";
+    EXPECT_NE(ini().find("DirDen=" + want + "\r\n"), std::string::npos) << ini();
+    EXPECT_EQ(session->settings().Dir[0], want);
+    EXPECT_EQ(session->folders().race, want);
+    EXPECT_EQ(session->folders().log, b[4] + "/");
+}
+
+TEST_F(SettingsDialog, DecliningToCreateStoresEmptyAndFallsBackToTheDefault) {
+    const std::string missing = (dir / "no" / "Race").string();
+    answer = false;
+    ASSERT_TRUE(ApplySettingsDialog(*session, boxes(missing), {}, host));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], missing + "/フォルダが見つかりません\r\n" + missing + "/フォルダを作成しますか");
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_NE(ini().find("DirDen=\r\n"), std::string::npos) << ini();
+    EXPECT_EQ(session->folders().race, DefaultFolder(0, (dir / "home").string()));
+}
+
+TEST_F(SettingsDialog, AcceptingCreatesTheFolderWithItsParents) {
+    const std::string missing = (dir / "new" / "deep" / "Race").string();
+    answer = true;
+    ASSERT_TRUE(ApplySettingsDialog(*session, boxes(missing), {}, host));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(missing));
+    EXPECT_EQ(session->folders().race, missing + "/");
+}
+
+TEST_F(SettingsDialog, ClearedBoxStoresEmptyAndWindowsPathsAreRefused) {
+    auto b = boxes("");
+    b[1] = "D:\\Master";
+    ASSERT_TRUE(ApplySettingsDialog(*session, b, {}, host));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(told, std::vector<std::string>{"D:\\Master\\フォルダが見つかりません"});
+    EXPECT_NE(ini().find("DirDen=\r\n"), std::string::npos);
+    EXPECT_NE(ini().find("DirUma=\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, CredentialsGoToTheStoreNeverToTheFile) {
+    std::array<std::string, 5> cred{"abc123", "12345678", "pass-9", "5555", ""};
+    ASSERT_TRUE(ApplySettingsDialog(*session, boxes((dir / "d0").string()), cred, host));
+    EXPECT_EQ(ini().find("abc"), std::string::npos);
+    EXPECT_EQ(ini().find("INET"), std::string::npos);
+    EXPECT_EQ(ini().find("pass"), std::string::npos);
+    EXPECT_EQ(session->settings().Private[0], "ABC123");
+    EXPECT_EQ(session->credentials().load("PAT-NUMBER"), std::optional<std::string>("pass-9"));
+    // A later start reads them back from the store.
+    Session again((dir / "prog").string(), (dir / "home").string(), std::make_unique<MemoryCredentialStore>(true),
+                  clock);
+    again.load();
+    EXPECT_EQ(again.folders().race, (dir / "d0").string() + "/");
+}
+
+TEST_F(SettingsDialog, UnwritableSettingsFileKeepsTheOldFolders) {
+    const std::string before = session->folders().race;
+    fs::remove(session->IniPath());
+    fs::create_directories(session->IniPath());  // a folder where the file should be
+    EXPECT_FALSE(ApplySettingsDialog(*session, boxes((dir / "d0").string()), {}, host));
+    EXPECT_EQ(session->folders().race, before);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velbrook
