@@ -27,21 +27,8 @@ struct NamedEntry {
 // The common header and race key every change record offers.
 template <class R>
 void putHeader(const R& r, DumpWriter& out) {
-    out.put("id", r.id());
-    out.put("DataKubun", r.DataKubun());
-    out.put("MakeDate", r.MakeDate());
-    out.put("Year", r.Year());
-    out.put("Month", r.Month());
-    out.put("Day", r.Day());
-    out.put("BabaNo", r.BabaNo());
-    out.put("Kaiji", r.Kaiji());
-    out.put("Nichi", r.Nichi());
-    if constexpr (requires { r.Race(); }) out.put("Race", r.Race());
-    out.put("Baba", r.Baba());
-    out.put("xDate", r.xDate());
-    out.put("JvDate", r.JvDate());
-    if constexpr (requires { r.DateBabaRace(); }) out.put("DateBabaRace", r.DateBabaRace());
-    out.put("Week", r.Week());
+    putCommon(r, out);
+    putRaceKey(r, out);
 }
 
 template <class R>
@@ -56,8 +43,7 @@ void putEntries(const R& r, int count, std::initializer_list<NamedEntry<R>> memb
 }
 
 void putState(const JvRecord& r, DumpWriter& out) {
-    out.putInt("File", r.File());
-    out.putInt("Count", r.Count());
+    putFileCount(r, out);
 }
 
 // Loads the record a plain Jv_Open takes, or record N with --index. Prints File and Count and

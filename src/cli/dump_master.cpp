@@ -20,8 +20,7 @@ bool load(R& r, const std::string& file, const DumpOptions& options, Open open, 
     } else {
         open(r, file);
     }
-    w.putInt("File", r.File());
-    w.putInt("Count", r.Count());
+    putFileCount(r, w);
     return r.File() != 0;
 }
 
@@ -39,33 +38,12 @@ void grid(DumpWriter& w, std::string_view member, int rows, int cols, F value) {
     }
 }
 
-void common(const JvRecord& r, DumpWriter& w) {
-    w.put("id", r.id());
-    w.put("DataKubun", r.DataKubun());
-    w.put("MakeDate", r.MakeDate());
-}
-
-template <class R>
-void raceKey(const R& r, DumpWriter& w) {
-    w.put("Year", r.Year());
-    w.put("Month", r.Month());
-    w.put("Day", r.Day());
-    w.put("BabaNo", r.BabaNo());
-    w.put("Kaiji", r.Kaiji());
-    w.put("Nichi", r.Nichi());
-    w.put("Race", r.Race());
-    w.put("Baba", r.Baba());
-    w.put("xDate", r.xDate());
-    w.put("JvDate", r.JvDate());
-    w.put("DateBabaRace", r.DateBabaRace());
-    w.put("Week", r.Week());
-}
 
 bool dumpUma(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     if (o.time) return false;
     JvUma r;
     if (!load(r, file, o, kOpen, w)) return true;
-    common(r, w);
+    putCommon(r, w);
     w.put("KettoNo", r.KettoNo());
     w.put("BirthDateYear", r.BirthDateYear());
     w.put("BirthDay", r.BirthDay());
@@ -101,7 +79,7 @@ void person(const PersonMaster& r, DumpWriter& w) {
 }
 
 void personHead(const PersonMaster& r, DumpWriter& w) {
-    common(r, w);
+    putCommon(r, w);
     w.put("Year", r.Year());
     w.put("Month", r.Month());
     w.put("Day", r.Day());
@@ -143,7 +121,7 @@ bool dumpBanusi(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     if (o.time) return false;
     vBanusi r;
     if (!load(r, file, o, kOpen, w)) return true;
-    common(r, w);
+    putCommon(r, w);
     w.put("Year", r.Year());
     w.put("Month", r.Month());
     w.put("Day", r.Day());
@@ -161,8 +139,8 @@ bool dumpRec(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     if (o.time) return false;
     JvRec r;
     if (!load(r, file, o, kOpen, w)) return true;
-    common(r, w);
-    raceKey(r, w);
+    putCommon(r, w);
+    putRaceKey(r, w);
     w.put("RecKubun", r.RecKubun());
     w.put("RecTime", r.RecTime());
     list(w, "Bamei", JvRec::kHolders, [&](int i) { return r.Bamei(i); });
@@ -176,7 +154,7 @@ bool dumpSlop(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     JvSlop r;
     auto openLoop = [](JvSlop& s, const std::string& f) { s.Jv_Open_Loop(f); };
     if (!load(r, file, o, openLoop, w)) return true;
-    common(r, w);
+    putCommon(r, w);
     w.put("Tresen", r.Tresen());
     w.put("ChokyoDate", r.ChokyoDate());
     w.put("ChokyoTime", r.ChokyoTime());
@@ -197,8 +175,8 @@ bool dumpTok(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     if (o.time) return false;
     JvTok r;
     if (!load(r, file, o, kOpen, w)) return true;
-    common(r, w);
-    raceKey(r, w);
+    putCommon(r, w);
+    putRaceKey(r, w);
     w.put("Hondai", r.Hondai());
     w.put("Ryakusyo6", r.Ryakusyo6());
     w.put("Grade", r.Grade());

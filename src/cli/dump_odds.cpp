@@ -24,8 +24,7 @@ bool load(OddsRecord& r, const std::string& file, const DumpOptions& o, DumpWrit
     } else {
         r.openLast(file);
     }
-    out.putInt("File", r.File());
-    out.putInt("Count", r.Count());
+    putFileCount(r, out);
     return r.File() != 0;
 }
 
@@ -33,21 +32,8 @@ bool conflicting(const DumpOptions& o) { return o.time && o.index; }
 
 template <typename R>
 void putHeader(const R& r, DumpWriter& out) {
-    out.put("id", r.id());
-    out.put("DataKubun", r.DataKubun());
-    out.put("MakeDate", r.MakeDate());
-    out.put("Year", r.Year());
-    out.put("Month", r.Month());
-    out.put("Day", r.Day());
-    out.put("BabaNo", r.BabaNo());
-    out.put("Kaiji", r.Kaiji());
-    out.put("Nichi", r.Nichi());
-    out.put("Race", r.Race());
-    out.put("Baba", r.Baba());
-    out.put("xDate", r.xDate());
-    out.put("JvDate", r.JvDate());
-    out.put("DateBabaRace", r.DateBabaRace());
-    out.put("Week", r.Week());
+    putCommon(r, out);
+    putRaceKey(r, out);
     out.put("OddsTime", r.OddsTime());
     out.put("GetOddsDate", r.GetOddsDate());
 }

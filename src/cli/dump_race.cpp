@@ -18,26 +18,10 @@ void load(Reader& r, const std::string& file, const DumpOptions& o) {
     }
 }
 
-void putHeader(const JvRecord& r, DumpWriter& w) {
-    w.putInt("File", r.File());
-    w.putInt("Count", r.Count());
-}
-
-void putRaceKey(const RaceRecord& r, DumpWriter& w) {
-    w.put("id", r.id());
-    w.put("DataKubun", r.DataKubun());
-    w.put("Year", r.Year());
-    w.put("Month", r.Month());
-    w.put("Day", r.Day());
-    w.put("BabaNo", r.BabaNo());
-    w.put("Kaiji", r.Kaiji());
-    w.put("Nichi", r.Nichi());
-    w.put("Race", r.Race());
-    w.put("Baba", r.Baba());
-    w.put("xDate", r.xDate());
-    w.put("JvDate", r.JvDate());
-    w.put("DateBabaRace", r.DateBabaRace());
-    w.put("Week", r.Week());
+void putHeader(const RaceRecord& r, DumpWriter& w) {
+    putFileCount(r, w);
+    putCommon(r, w);
+    putRaceKey(r, w);
 }
 
 // The race options only choose the record; a snapshot time means nothing here.
@@ -48,7 +32,6 @@ bool dumpRA(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     JvDen d;
     load(d, file, o);
     putHeader(d, w);
-    putRaceKey(d, w);
     w.put("Hondai", d.Hondai());
     w.put("Ryakusyo10", d.Ryakusyo10());
     w.put("Ryakusyo6", d.Ryakusyo6());
@@ -85,7 +68,6 @@ bool dumpSE(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     JvSei s;
     load(s, file, o);
     putHeader(s, w);
-    putRaceKey(s, w);
     w.put("Wak", s.Wak());
     w.put("UmaNo", s.UmaNo());
     w.put("Uma", s.Uma());
@@ -142,7 +124,6 @@ bool dumpHR(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     JvPay h;
     load(h, file, o);
     putHeader(h, w);
-    putRaceKey(h, w);
     w.put("Tosu", h.Tosu());
     for (int i = 1; i <= JvPay::kHenkanCount; ++i) w.put("Henkan", i, h.Henkan(i));
     for (int i = 1; i <= JvPay::kHenkanUmaCount; ++i) w.put("HenkanUma", i, h.HenkanUma(i));

@@ -48,6 +48,17 @@ void DumpWriter::put(std::string_view member, int i, int j, int k, std::string_v
     m_out << m_line;
 }
 
+void putFileCount(const JvRecord& r, DumpWriter& out) {
+    out.putInt("File", r.File());
+    out.putInt("Count", r.Count());
+}
+
+void putCommon(const JvRecord& r, DumpWriter& out) {
+    out.put("id", r.id());
+    out.put("DataKubun", r.DataKubun());
+    out.put("MakeDate", r.MakeDate());
+}
+
 void DumpWriter::putInt(std::string_view member, long long value) { put(member, std::to_string(value)); }
 
 }  // namespace velbrook::cli

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/jv_record.h"
+
 namespace velbrook::cli {
 
 // Options of `velbrook-cli record KIND FILE`.
@@ -32,6 +34,28 @@ private:
     std::ostream& m_out;
     std::string m_line;
 };
+
+// File= and Count= of the last open.
+void putFileCount(const JvRecord& r, DumpWriter& out);
+// id, DataKubun and MakeDate, which every kind has.
+void putCommon(const JvRecord& r, DumpWriter& out);
+
+// The race-key members; a kind whose key has no race number (WE) leaves out Race and DateBabaRace.
+template <class R>
+void putRaceKey(const R& r, DumpWriter& out) {
+    out.put("Year", r.Year());
+    out.put("Month", r.Month());
+    out.put("Day", r.Day());
+    out.put("BabaNo", r.BabaNo());
+    out.put("Kaiji", r.Kaiji());
+    out.put("Nichi", r.Nichi());
+    if constexpr (requires { r.Race(); }) out.put("Race", r.Race());
+    out.put("Baba", r.Baba());
+    out.put("xDate", r.xDate());
+    out.put("JvDate", r.JvDate());
+    if constexpr (requires { r.DateBabaRace(); }) out.put("DateBabaRace", r.DateBabaRace());
+    out.put("Week", r.Week());
+}
 
 // Dumps FILE as one record kind. Prints File= and Count= first, then the members.
 // Returns false when the options do not apply to the kind (the caller reports bad arguments).
