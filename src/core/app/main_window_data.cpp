@@ -52,6 +52,11 @@ std::string MonthCode(int index) {
     return (index < 10 ? "0" : "") + std::to_string(index);
 }
 
+YearMonth StartingYearMonth(const Clock& clock) {
+    const LocalDateTime now = clock.now();
+    return {std::to_string(now.year), std::clamp(now.month, 1, 12)};
+}
+
 std::string StepYearText(std::string_view yearText, int delta) {
     const std::string narrow = Trim(ToNarrow(yearText));
     if (narrow.empty() || !(std::isdigit(static_cast<unsigned char>(narrow[0])) || narrow[0] == '-' ||

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/clock.h"
 #include "grid/grid.h"
 #include "records/folders.h"
 #include "records/jv_den.h"
@@ -21,6 +22,13 @@ namespace velbrook {
 std::vector<std::string> MonthListItems();
 // The month code of a month-list index: "00" for every month, "01" .. "12"; "" outside 0..12.
 std::string MonthCode(int index);
+
+// The year text and month-list index the window opens on: today's, from the clock.
+struct YearMonth {
+    std::string yearText;
+    int monthIndex = 0;
+};
+YearMonth StartingYearMonth(const Clock& clock);
 
 // The year text after the up (-1) or down (+1) arrow: the text's narrow digits as a number plus
 // delta; the text itself when it holds no number.

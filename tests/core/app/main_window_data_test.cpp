@@ -167,6 +167,10 @@ TEST(MainWindowLists, MonthListAndYearSteps) {
     EXPECT_EQ(MonthCode(9), "09");
     EXPECT_EQ(MonthCode(12), "12");
     EXPECT_EQ(MonthCode(13), "");
+    const FixedClock clock(LocalDateTime{2025, 3, 8, 9, 30, 0});
+    const YearMonth start = StartingYearMonth(clock);
+    EXPECT_EQ(start.yearText, "2025");
+    EXPECT_EQ(start.monthIndex, 3);
     EXPECT_EQ(StepYearText("２０２４", -1), "2023");
     EXPECT_EQ(StepYearText("2024", 1), "2025");
     EXPECT_EQ(StepYearText("abc", 1), "abc");
