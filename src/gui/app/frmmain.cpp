@@ -1,0 +1,455 @@
+#include "app/frmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "acquisition/jv_link.h"
+#include "app/appcontext.h"
+#include "app/frmset.h"
+#include "app/helpwindow.h"
+#include "app/jv_startup.h"
+#include "app/newest_day.h"
+#include "app/session.h"
+#include "app/window_placement.h"
+#include "race/load_race.h"
+#include "widgets/dialogs.h"
+#include "widgets/fonts.h"
+#include "widgets/gridview.h"
+#include "widgets/placement.h"
+#include "widgets/statuspanels.h"
+
+namespace velbrook::gui {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A rectangle given in twips.
+QRect tw(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+constexpr std::array<const char16_t*, 9> kButtonCaptions{u"レース詳細", u"オッズビュア", u"馬主勝負服",
+                                                         u"オッズ予想", u"払戻",       u"特別登録",
+                                                         u"投票ログ",   u"開催情報",   u"お知らせ"};
+constexpr std::array<int, 9> kButtonWidths{1095, 1095, 1095, 1095, 870, 960, 960, 960, 960};
+
+// The text shown on controls whose window is not part of the program yet.
+QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
+
+QTreeWidget* makeList(QWidget* parent, const QString& name, const std::vector<Column>& columns) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFont(windowFont("ＭＳ Ｐゴシック", 10));
+    list->setColumnCount(static_cast<int>(columns.size()));
+    QStringList headers;
+    for (const Column& c : columns) headers << qs(c.header);
+    list->setHeaderLabels(headers);
+    list->header()->setSectionsClickable(true);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSortIndicatorShown(false);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        list->setColumnWidth(static_cast<int>(i), twipsToPixels(columns[i].widthTwips));
+    }
+    return list;
+}
+
+Qt::Alignment qtAlign(Align a) {
+    return a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+}  // namespace
+
+frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    m_jvLink = m_ctx.makeJvLink(this);
+
+    resize(twipsToPixels(12840), twipsToPixels(6855));
+    restorePlacement(*this, m_ctx.session.ini(), placement_keys::kMain);
+
+    buildControls();
+    buildMenus();
+    const AppIdentity& id = m_ctx.session.identity();
+    setWindowTitle(qs(id.AppTitle + " ver " + id.AppVersion));
+
+    IniFile& ini = m_ctx.session.ini();
+    m_openRace->setChecked(IniInt16(ini.ReadIni("Option", "OpenRACE")) != 0);
+    m_openOdds->setChecked(IniInt16(ini.ReadIni("Option", "OpenODDS")) != 0);
+
+    // The current month of the current year; each of the two changes lists the days.
+    m_loading = false;
+    const YearMonth start = StartingYearMonth(m_ctx.session.clock());
+    m_month->setCurrentIndex(start.monthIndex);
+    m_year->setText(qs(start.yearText));
+    layoutGrowing();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_frame1 = new QGroupBox(QStringLiteral("年度別"), central);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(tw(480, 120, 1215, 975));
+    m_year = new QLineEdit(m_frame1);
+    m_year->setObjectName(QStringLiteral("Text1"));
+    m_year->setAlignment(Qt::AlignCenter);
+    m_year->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: #00ff00; }"));
+    m_year->setGeometry(tw(90, 240, 1035, 315));
+    m_month = new QComboBox(m_frame1);
+    m_month->setObjectName(QStringLiteral("Combo1"));
+    for (const std::string& item : MonthListItems()) m_month->addItem(qs(item));
+    m_month->setGeometry(tw(90, 585, 1035, 330));
+
+    m_upDown = new QWidget(central);
+    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setGeometry(tw(120, 240, 255, 855));
+    auto* up = new QToolButton(m_upDown);
+    up->setObjectName(QStringLiteral("UpDown1Up"));
+    up->setArrowType(Qt::UpArrow);
+    up->setGeometry(0, 0, m_upDown->width(), m_upDown->height() / 2);
+    auto* down = new QToolButton(m_upDown);
+    down->setObjectName(QStringLiteral("UpDown1Down"));
+    down->setArrowType(Qt::DownArrow);
+    down->setGeometry(0, m_upDown->height() / 2, m_upDown->width(), m_upDown->height() - m_upDown->height() / 2);
+    connect(up, &QToolButton::clicked, this,
+            [this] { m_year->setText(qs(StepYearText(m_year->text().toStdString(), -1))); });
+    connect(down, &QToolButton::clicked, this,
+            [this] { m_year->setText(qs(StepYearText(m_year->text().toStdString(), +1))); });
+
+    m_frame2 = new QGroupBox(QStringLiteral("同時に開く"), central);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->setGeometry(tw(1800, 120, 1695, 975));
+    m_openRace = new QCheckBox(QStringLiteral("レース"), m_frame2);
+    m_openRace->setObjectName(QStringLiteral("Check1"));
+    m_openRace->setGeometry(tw(180, 240, 1400, 300));
+    m_openOdds = new QCheckBox(QStringLiteral("オッズ"), m_frame2);
+    m_openOdds->setObjectName(QStringLiteral("Check2"));
+    m_openOdds->setGeometry(tw(180, 585, 1400, 300));
+
+    m_buttonRow = new QWidget(central);
+    m_buttonRow->setObjectName(QStringLiteral("Picture1"));
+    m_buttonRow->setGeometry(tw(3600, 240, 9180, 435));
+    int left = 0;
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        auto* b = new QPushButton(QString::fromUtf16(kButtonCaptions[i]), m_buttonRow);
+        b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        b->setGeometry(tw(left, 30, kButtonWidths[i], 375));
+        left += kButtonWidths[i];
+        connect(b, &QPushButton::clicked, this, [this, i] { pressButton(static_cast<int>(i)); });
+        m_buttons[i] = b;
+    }
+    // Windows that later versions add: their buttons wait, saying so.
+    for (int i : {0, 2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
+
+    m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
+    m_days->setGeometry(tw(120, 1200, 1575, 5280));
+    m_races = makeList(central, QStringLiteral("ListView2"), RaceListColumns());
+    m_races->setGeometry(tw(1800, 1200, 4815, 5280));
+    m_races->setMouseTracking(true);
+
+    m_grid = new GridView(central);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_grid->setGeometry(tw(6720, 1200, 6015, 5295));
+    m_grid->setSelectionColor(QColor(0, 0, 255));
+    m_grid->setHeaderFontSize(10);
+    m_grid->setGrid(MainRunnerGridLayout());
+
+    m_status = new StatusPanels({7000, 0, 800}, this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(m_status);
+
+    connect(m_year, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_loading) listDays(text, m_month->currentIndex());
+    });
+    connect(m_month, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_loading) listDays(m_year->text(), index);
+    });
+    connect(m_days, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { pickDay(m_days->indexOfTopLevelItem(item)); });
+    connect(m_races, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { pickRace(m_races->indexOfTopLevelItem(item)); });
+    connect(m_days->header(), &QHeaderView::sectionClicked, this, [this](int) { sortDayList(); });
+    connect(m_races->header(), &QHeaderView::sectionClicked, this, &frmMain::sortRaceList);
+    connect(m_races, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem*) {
+        const int row = m_races->indexOfTopLevelItem(m_races->currentItem());
+        m_races->setToolTip(row >= 0 && row < static_cast<int>(m_raceRows.size())
+                                ? qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)]))
+                                : QString());
+    });
+}
+
+void frmMain::buildMenus() {
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&S)"));
+    settings->addAction(QStringLiteral("初期設定"), this, &frmMain::openSettingsDialog);
+    settings->addAction(QStringLiteral("設定ファイル"), this,
+                        [this] { openExternal(qs(m_ctx.session.IniPath())); });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
+    QAction* betList = options->addAction(QStringLiteral("買い目ファイル出力"));
+    betList->setEnabled(false);
+    betList->setToolTip(notBuiltText());
+    options->addSeparator();
+    options->addAction(QStringLiteral("Brindlex"), this, &frmMain::runBrindlex);
+    options->addAction(QStringLiteral("JRA-VAN DATA-LAB"), this, [this] { m_jvLink->JVSetUIProperties(); });
+    options->setToolTipsVisible(true);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("開く"), this, [this] { ShowHelp(0, m_ctx.dialogs, this); });
+    help->addAction(QStringLiteral("閉じる"), this, [this] { ShowHelp(1, m_ctx.dialogs, this); });
+    help->addSeparator();
+    help->addAction(QStringLiteral("JRA"), this,
+                    [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral("https://www.jra.go.jp/"))); });
+    help->addSeparator();
+    help->addAction(QStringLiteral("補足ファイル"), this, [this] {
+        openExternal(QDir(qs(m_ctx.session.programFolder())).filePath(QStringLiteral("Velbrookjv補足.txt")));
+    });
+    help->addSeparator();
+    help->addAction(QStringLiteral("Velbrook のページ"), this,
+                    [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral(VELBROOK_HOMEPAGE_URL))); });
+    help->addAction(QStringLiteral("不具合・ご意見の連絡"), this,
+                    [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral(VELBROOK_ISSUES_URL))); });
+
+    QAction* close = menuBar()->addAction(QStringLiteral("閉じる(&X)"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+}
+
+QAction* frmMain::menuAction(const QString& text) const {
+    for (QAction* top : menuBar()->actions()) {
+        if (top->text() == text) return top;
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->text() == text) return a;
+        }
+    }
+    return nullptr;
+}
+
+void frmMain::notBuiltYet(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(notBuiltText());
+}
+
+bool frmMain::startJvLink() {
+    JvStartupHost host{[this](const std::string& text) { m_ctx.dialogs.message(this, qs(text), BoxIcon::None); }};
+    const JvStartupResult r =
+        RunJvLinkStartup(*m_jvLink, m_ctx.session.identity().SoftwareId, m_ctx.session.clock(), host);
+    return !r.endProgram;
+}
+
+void frmMain::listDays(const QString& yearText, int monthIndex, const ListingProgress& progress) {
+    const std::string month = MonthCode(monthIndex);
+    if (month.empty()) return;
+    ListingProgress report = progress ? progress : [this](const std::string& text) {
+        m_status->setPanel(1, qs(text));
+        m_status->repaint();
+    };
+    std::optional<std::vector<std::string>> days =
+        ListMeetingDays(m_ctx.session.folders(), yearText.toStdString(), month, report);
+    if (!days) return;  // not a year of the store: the lists keep what they show
+    m_raceSort.reset();
+    m_grid->setGrid(MainRunnerGridLayout());
+    m_raceRows.clear();
+    fillRaceList();
+    m_dayRows = std::move(*days);
+    fillDayList();
+    m_status->setPanel(1, QString());
+}
+
+void frmMain::showMonth(const QString& year, int monthIndex, const ListingProgress& progress) {
+    m_loading = true;
+    m_month->setCurrentIndex(monthIndex);
+    m_year->setText(year);
+    m_loading = false;
+    listDays(year, monthIndex, progress);
+}
+
+bool frmMain::showNewestRace() {
+    const QString day = qs(NewestMeetingDay(m_ctx.session.folders()));
+    if (day.isEmpty()) return false;
+    showMonth(day.left(4), day.mid(4, 2).toInt());
+    for (int row = 0; row < m_days->topLevelItemCount(); ++row) {
+        if (m_days->topLevelItem(row)->text(0) != day) continue;
+        m_days->setCurrentItem(m_days->topLevelItem(row));
+        pickDay(row);
+        if (m_races->topLevelItemCount() > 0) {
+            m_races->setCurrentItem(m_races->topLevelItem(0));
+            pickRace(0);
+        }
+        return true;
+    }
+    return false;
+}
+
+void frmMain::fillDayList() {
+    m_days->setUpdatesEnabled(false);
+    m_days->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const std::string& d : m_dayRows) items << new QTreeWidgetItem(QStringList{qs(d)});
+    m_days->addTopLevelItems(items);
+    m_days->setUpdatesEnabled(true);
+}
+
+void frmMain::fillRaceList() {
+    const std::vector<Column> columns = RaceListColumns();
+    m_races->setUpdatesEnabled(false);
+    m_races->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const RaceListRow& row : m_raceRows) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < kRaceListColumns; ++c) {
+            item->setText(c, qs(RaceListText(row, c)));
+            item->setTextAlignment(c, qtAlign(columns[static_cast<std::size_t>(c)].align) | Qt::AlignVCenter);
+        }
+        items << item;
+    }
+    m_races->addTopLevelItems(items);
+    m_races->setToolTip(QString());
+    m_races->setUpdatesEnabled(true);
+}
+
+void frmMain::sortDayList() {
+    m_daySort.sort(m_dayRows);
+    fillDayList();
+}
+
+void frmMain::sortRaceList(int column) {
+    if (column < 0 || column >= kRaceListColumns) return;
+    m_raceSort.sort(m_raceRows, column);
+    fillRaceList();
+}
+
+void frmMain::pickDay(int row) {
+    m_grid->setGrid(MainRunnerGridLayout());
+    if (row < 0 || row >= static_cast<int>(m_dayRows.size())) return;
+    const std::string date = m_dayRows[static_cast<std::size_t>(row)];
+    m_raceRows = ListRacesOfDay(m_ctx.session.folders(), date);
+    m_raceSort.reset();
+    fillRaceList();
+    m_raceKey.clear();
+    m_status->setPanel(1, qs(date));
+}
+
+void frmMain::pickRace(int row) {
+    if (row < 0 || row >= static_cast<int>(m_raceRows.size())) return;
+    const std::string key = m_raceRows[static_cast<std::size_t>(row)].DateBabaRace;
+    m_raceKey = qs(key);
+    LoadRace(m_ctx.session, RaceDayDir(key), key);
+    const RaceState& race = m_ctx.session.race();
+    m_grid->setGrid(race.mainGrid);
+    m_status->setPanel(1, qs(race.panel1));
+    m_status->setPanel(2, qs(race.panel2));
+    m_races->setToolTip(qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)])));
+    // The race and odds windows (and the two open-together boxes with them) come with their own
+    // windows; without odds the odds box opens nothing and reports nothing.
+}
+
+void frmMain::pressButton(int index) {
+    if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
+    if (!m_buttons[static_cast<std::size_t>(index)]->isEnabled()) return;
+    switch (index) {
+        case 1: {
+            const OddsViewerAction action = OddsViewerFor(m_ctx.session.race());
+            if (!action.open && !action.message.empty()) {
+                m_ctx.dialogs.message(this, qs(action.message), BoxIcon::Information);
+            }
+            break;
+        }
+        case 7:
+            openMeetingInfoDownload();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmMain::openSettingsDialog() {
+    frmSet dialog(m_ctx, this);
+    dialog.exec();
+}
+
+void frmMain::openDownloadWindow() {}
+
+void frmMain::openMeetingInfoDownload() {}
+
+void frmMain::openExternal(const QString& path) {
+    if (!m_ctx.dialogs.openExternally(QUrl::fromLocalFile(path))) {
+        m_status->setPanel(2, path);
+    }
+}
+
+void frmMain::runBrindlex() {
+    const QDir folder(qs(m_ctx.session.programFolder()));
+    for (const QString& name : {QStringLiteral("Brindlex"), QStringLiteral("Brindlex.exe")}) {
+        const QFileInfo tool(folder.filePath(name));
+        if (tool.isFile() && tool.isExecutable()) {
+            QProcess::startDetached(tool.absoluteFilePath(), {}, folder.absolutePath());
+            return;
+        }
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutGrowing();
+}
+
+void frmMain::layoutGrowing() {
+    if (!m_grid || isMinimized()) return;
+    const QWidget* inner = centralWidget();
+    const int gridLeft = m_grid->x();
+    const int top = m_grid->y();
+    int gridWidth = width() == twipsToPixels(13695) ? twipsToPixels(6735) : inner->width() - gridLeft - twipsToPixels(90);
+    const int gridHeight = inner->height() - top - twipsToPixels(90);
+    const int listHeight = inner->height() - top - twipsToPixels(120);
+    if (gridWidth > 0) m_grid->resize(gridWidth, m_grid->height());
+    if (gridHeight > 0) m_grid->resize(m_grid->width(), gridHeight);
+    if (listHeight > 0) {
+        m_days->resize(m_days->width(), listHeight);
+        m_races->resize(m_races->width(), listHeight);
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    ReleaseRace(m_ctx.session);
+    if (!m_ctx.readOnly) {
+        IniFile& ini = m_ctx.session.ini();
+        savePlacement(*this, ini, placement_keys::kMain);
+        const std::vector<IniEdit> edits{
+            {"Velbrook", "Version", m_ctx.session.identity().AppVersion},
+            {"Option", "OpenRACE", m_openRace->isChecked() ? "1" : "0"},
+            {"Option", "OpenODDS", m_openOdds->isChecked() ? "1" : "0"},
+        };
+        ini.Apply(edits);
+    }
+    ShowHelp(1, m_ctx.dialogs, this);
+    event->accept();
+    // Closing the home window ends the program, whatever else is open.
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+}  // namespace velbrook::gui

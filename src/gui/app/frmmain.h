@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/main_window_data.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace velbrook {
+class JvLink;
+}
+
+namespace velbrook::gui {
+
+struct AppContext;
+class GridView;
+class StatusPanels;
+
+// The home window: meeting days of a month, races of a day, the loaded race's runners, and the
+// buttons and menus that open every other window.
+class frmMain final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(AppContext& ctx, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The last step of the load: the JV-Link start-up. False when the program must end.
+    bool startJvLink();
+
+    // Lists the meeting days of (year text, month-list index). progress gets the per-day text;
+    // by default it is this window's panel 1.
+    void listDays(const QString& yearText, int monthIndex, const ListingProgress& progress = {});
+    // Shows year and month (index of the month list) in their controls and lists their days once.
+    void showMonth(const QString& year, int monthIndex, const ListingProgress& progress = {});
+    // Lists the month of the store's newest meeting day and picks that day and its first race.
+    // False when the store holds no meeting day.
+    bool showNewestRace();
+    void pickDay(int row);
+    void pickRace(int row);
+    void sortRaceList(int column);
+    void sortDayList();
+    // Button 0..8 of the button row, as a click does.
+    void pressButton(int index);
+
+    JvLink& jvLink() { return *m_jvLink; }
+    GridView& grid() { return *m_grid; }
+    StatusPanels& panels() { return *m_status; }
+    QTreeWidget& dayList() { return *m_days; }
+    QTreeWidget& raceList() { return *m_races; }
+    QLineEdit& yearText() { return *m_year; }
+    QComboBox& monthList() { return *m_month; }
+    QPushButton& button(int index) { return *m_buttons.at(static_cast<std::size_t>(index)); }
+    // The window's menu action with this text, or nullptr.
+    QAction* menuAction(const QString& text) const;
+
+    void openSettingsDialog();
+    void openDownloadWindow();
+    void openMeetingInfoDownload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void layoutGrowing();
+    void fillDayList();
+    void fillRaceList();
+    void notBuiltYet(QWidget* control);
+    void openExternal(const QString& path);
+    void runBrindlex();
+
+    AppContext& m_ctx;
+    std::unique_ptr<JvLink> m_jvLink;
+
+    QGroupBox* m_frame1 = nullptr;
+    QGroupBox* m_frame2 = nullptr;
+    QWidget* m_upDown = nullptr;
+    QLineEdit* m_year = nullptr;
+    QComboBox* m_month = nullptr;
+    QCheckBox* m_openRace = nullptr;
+    QCheckBox* m_openOdds = nullptr;
+    QWidget* m_buttonRow = nullptr;
+    std::array<QPushButton*, 9> m_buttons{};
+    QTreeWidget* m_days = nullptr;
+    QTreeWidget* m_races = nullptr;
+    GridView* m_grid = nullptr;
+    StatusPanels* m_status = nullptr;
+
+    std::vector<std::string> m_dayRows;
+    std::vector<RaceListRow> m_raceRows;
+    DayListSort m_daySort;
+    RaceListSort m_raceSort;
+    QString m_raceKey;  // the selected race's file key
+    bool m_loading = true;
+};
+
+}  // namespace velbrook::gui

@@ -1,0 +1,123 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+
+#include "acquisition/feed/feed_jv_link.h"
+#include "acquisition/feedsettingsdialog.h"
+#include "app/appcontext.h"
+#include "app/clock.h"
+#include "app/credentials.h"
+#include "app/frmmain.h"
+#include "app/frmset.h"
+#include "app/newest_day.h"
+#include "app/screenshot.h"
+#include "app/session.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
+#include "widgets/dialogs.h"
+
+namespace velbrook::gui {
+namespace {
+
+void printError(const QString& text) { std::fprintf(stderr, "velbrook: %s\n", text.toLocal8Bit().constData()); }
+
+// Dialogs of a run nobody watches (the screenshot run): messages go to stderr, questions get
+// their safe answer, pickers are cancelled and nothing is handed to the desktop.
+class UnattendedDialogs final : public Dialogs {
+public:
+    BoxAnswer message(QWidget*, const QString& text, BoxIcon, BoxButtons buttons) override {
+        printError(text);
+        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    }
+    QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool openExternally(const QUrl&) override { return false; }
+};
+
+}  // namespace
+
+bool ParseStartOptions(const QStringList& args, StartOptions& options, QString* error) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](const QString& name, QString& into) {
+            if (a == name) {
+                if (i + 1 >= args.size()) {
+                    if (error) *error = name + QStringLiteral(" needs a folder");
+                    return false;
+                }
+                into = args[++i];
+                return true;
+            }
+            into = a.mid(name.size() + 1);
+            return true;
+        };
+        bool ok = true;
+        if (a == QStringLiteral("--home") || a.startsWith(QStringLiteral("--home="))) {
+            ok = value(QStringLiteral("--home"), options.home);
+        } else if (a == QStringLiteral("--screenshot") || a.startsWith(QStringLiteral("--screenshot="))) {
+            ok = value(QStringLiteral("--screenshot"), options.screenshotDir);
+        } else {
+            if (error) *error = QStringLiteral("unknown option ") + a;
+            return false;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int Main(const StartOptions& options, Dialogs& dialogs) {
+    QCoreApplication::processEvents();
+    const EnvLookup env = systemEnvironment();
+    const std::string programFolder = ResolveProgramFolder(options.home.toStdString(), env);
+    if (programFolder.empty()) {
+        printError(QStringLiteral("no program folder: give --home DIR or set VELBROOK_HOME or HOME"));
+        return 1;
+    }
+    const bool screenshot = !options.screenshotDir.isEmpty();
+
+    // The screenshot run writes nothing to the program folder, so it may run beside the program.
+    SingleInstance instance(QString::fromStdString(programFolder));
+    if (!screenshot && !instance.acquire()) {
+        dialogs.message(nullptr, QStringLiteral("実行されています"), BoxIcon::None);
+        return 1;
+    }
+
+    SystemClock clock;
+    // VELBROOK_CREDENTIAL_STORE=memory keeps a run away from the user's keyring.
+    Session session(programFolder, ResolveHomeDirectory(env),
+                    makeCredentialStore(env("VELBROOK_CREDENTIAL_STORE").value_or("")), clock);
+    const LoadReport report = session.load();
+    for (const std::string& w : report.warnings) printError(QString::fromStdString(w));
+
+    UnattendedDialogs unattended;
+    Dialogs& shown = screenshot ? static_cast<Dialogs&>(unattended) : dialogs;
+    const std::filesystem::path feedSettings = feedSettingsPath(programFolder);
+    AppContext ctx{session, shown,
+                   [&shown, feedSettings, screenshot](QWidget* owner) -> std::unique_ptr<JvLink> {
+                       auto link = std::make_unique<FeedJvLink>(feedSettings);
+                       link->setSettingsHost([&shown, owner, screenshot](const std::filesystem::path& file) {
+                           return screenshot ? std::int32_t{-2} : FeedSettingsDialog::Run(file, shown, owner);
+                       });
+                       return link;
+                   },
+                   screenshot};
+
+    frmMain main(ctx);
+    main.show();
+    QCoreApplication::processEvents();
+    // A service-key failure ends the program at once, without the close's settings writes.
+    if (!main.startJvLink()) return 1;
+
+    if (screenshot) return TakeScreenshots(ctx, main, options.screenshotDir);
+
+    if (NoDataFolderExists(session.folders())) {
+        main.showNormal();
+        frmSet settings(ctx, &main);
+        settings.exec();
+    }
+    return QApplication::exec();
+}
+
+}  // namespace velbrook::gui

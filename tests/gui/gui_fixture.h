@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "acquisition/feed/feed_jv_link.h"
+#include "app/appcontext.h"
+#include "core/race/race_store_fixture.h"
+#include "scripted_dialogs.h"
+
+namespace velbrook::gui::guitest {
+
+// A store in a temporary program folder, its session (clock: 2024-05-26 12:00), scripted dialogs
+// and the context a window is built with. Each window gets a stand-in control over the program
+// folder's feed.
+struct GuiStore {
+    velbrook::testing::RaceStore store;
+    ScriptedDialogs dialogs;
+    AppContext ctx{store.session(), dialogs,
+                   [this](QWidget*) -> std::unique_ptr<JvLink> {
+                       return std::make_unique<FeedJvLink>(feedSettingsPath(store.root()));
+                   },
+                   false};
+
+    // A day with races of these courses and race numbers (RA files only).
+    void day(const std::string& date, const std::vector<std::pair<std::string, int>>& races, int tosu = 8) {
+        for (const auto& [course, number] : races) {
+            auto k = velbrook::testing::RaceStore::key(date, course, number);
+            store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(velbrook::testing::RaceStore::race(k, tosu)));
+        }
+    }
+
+    // A real picture where the owner's colours of this owner belong.
+    void colours(const std::string& ownerCode) {
+        StorePath p = OwnerColoursPath(store.folders(), ownerCode);
+        std::filesystem::create_directories(std::filesystem::path(p.path).parent_path());
+        QImage img(24, 24, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        img.save(QString::fromStdString(p.path), "BMP");
+    }
+};
+
+}  // namespace velbrook::gui::guitest

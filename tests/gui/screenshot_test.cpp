@@ -1,0 +1,86 @@
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/settings.h"
+#include "gui_fixture.h"
+#include "gui_test_main.h"
+
+using namespace velbrook;
+using namespace velbrook::gui;
+using velbrook::testing::RaceStore;
+
+namespace {
+
+QString qs(const char* s) { return QString::fromUtf8(s); }
+
+bool hasColour(const QImage& img, QRgb colour) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The smoke run of the program: `velbrook --screenshot DIR` offscreen on a small store.
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void picturesTheNewestRaceOfTheStore() {
+        guitest::GuiStore g;
+        // Two days; the newer one's race has a result, so its winner's row is marked in rank 1.
+        g.day("20240504", {{"05", 1}});
+        const auto k = RaceStore::key("20240601", "05", 11);
+        g.store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(RaceStore::race(k, 4, "1535", '7')));
+        for (int n = 1; n <= 4; ++n) {
+            demo::SeData d = RaceStore::runner(k, n, 4, '7');
+            d.kakutei = n;
+            d.nyusen = n;
+            g.store.put(RaceArea::Race, "SE", k.key(), demo::buildSE(d), RaceStore::twoDigit(n));
+        }
+        // The program reads its folders from the settings file of its program folder.
+        IniFile& ini = g.store.session().ini();
+        const Folders& f = g.store.folders();
+        ini.WriteIni("Dir Directory", "DirDen", f.race);
+        ini.WriteIni("Dir Directory", "DirUma", f.master);
+        ini.WriteIni("Dir Directory", "DirOdz", f.odds);
+        const std::string before = [&] {
+            std::string b;
+            readWholeFile(ini.path(), b);
+            return b;
+        }();
+
+        QTemporaryDir out;
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(qs("QT_QPA_PLATFORM"), qs("offscreen"));
+        env.insert(qs("VELBROOK_CREDENTIAL_STORE"), qs("memory"));
+        run.setProcessEnvironment(env);
+        const QString shots = QDir(out.path()).filePath(qs("shots"));
+        run.start(qs(VELBROOK_GUI_PATH),
+                  {qs("--home"), QString::fromStdString(g.store.root().string()), qs("--screenshot"), shots});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+
+        QImage main(QDir(shots).filePath(qs("frmMain.png")));
+        QVERIFY(!main.isNull());
+        QVERIFY(main.width() >= 800);
+        // The winner's row of the picked race shows the first rank colour.
+        QVERIFY(hasColour(main, qRgb(0xFF, 0xC0, 0xC0)));
+        QVERIFY(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(qs("frmMain.png")));
+
+        // The run leaves the settings file as it found it.
+        std::string after;
+        readWholeFile(ini.path(), after);
+        QCOMPARE(QString::fromStdString(after), QString::fromStdString(before));
+    }
+};
+
+VELBROOK_GUI_TEST_MAIN(ScreenshotTest)
+#include "screenshot_test.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+
+#include "widgets/dialogs.h"
+
+namespace velbrook::gui::guitest {
+
+// Dialogs a test answers in advance. Every message is recorded; a question takes the next queued
+// answer (No when none is queued), a picker the next queued folder ("" = cancelled).
+class ScriptedDialogs final : public Dialogs {
+public:
+    QStringList messages;
+    QList<BoxIcon> icons;
+    QQueue<BoxAnswer> answers;
+    QQueue<QString> folders;
+    QStringList pickerTitles;
+    QList<QUrl> opened;
+
+    BoxAnswer message(QWidget*, const QString& text, BoxIcon icon, BoxButtons buttons) override {
+        messages << text;
+        icons << icon;
+        if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+        return answers.isEmpty() ? BoxAnswer::No : answers.dequeue();
+    }
+    QString pickFolder(QWidget*, const QString& title, const QString&) override {
+        pickerTitles << title;
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+    bool openExternally(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+};
+
+}  // namespace velbrook::gui::guitest
