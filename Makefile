@@ -20,8 +20,14 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# First start: a demo store for this week (generated feed, every download run once); then the
+# week's meetings. Delete $(DEMO_HOME) to start again.
 run: build
-	@$(BUILD_DIR)/src/cli/velbrook-cli --home "$(DEMO_HOME)" settings
+	@if [ ! -e "$(DEMO_HOME)/Jvinfo.txt" ]; then \
+		echo "Creating the demo store in $(DEMO_HOME) ..."; \
+		$(BUILD_DIR)/src/cli/velbrook-cli --home "$(DEMO_HOME)" demo || exit 1; \
+	fi
+	@$(BUILD_DIR)/src/cli/velbrook-cli --home "$(DEMO_HOME)" meetings
 
 bench: build
 	@$(BUILD_DIR)/bench/velbrook-bench

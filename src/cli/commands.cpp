@@ -10,6 +10,9 @@ int runRace(Context& ctx);
 int runDays(Context& ctx);
 int runRaces(Context& ctx);
 int runRecord(Context& ctx);
+int runDownload(Context& ctx);
+int runMeetings(Context& ctx);
+int runDemo(Context& ctx);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands{
@@ -26,6 +29,13 @@ const std::vector<Command>& commands() {
          runRaces},
         {"record", "record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]",
          "print every member of a record file's record, one Member=value line each", runRecord},
+        {"download",
+         "download week|week-supplement|raceday|odds|results|meeting|changes|owners|owners-store|history "
+         "[--from YYYYMMDD] [--now YYYYMMDD[hhmm[ss]]]",
+         "run a download flow through the data service's stand-in into the store and print a summary", runDownload},
+        {"meetings", "meetings [--now YYYYMMDD[hhmm[ss]]]", "print this week's meeting table", runMeetings},
+        {"demo", "demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]",
+         "generate a demo feed for today and download it all: a full store in one command", runDemo},
     };
     return kCommands;
 }

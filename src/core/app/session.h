@@ -8,13 +8,14 @@
 #include "app/credentials.h"
 #include "app/ini_file.h"
 #include "app/settings.h"
+#include "meetings/meeting_table.h"
 #include "race/race_state.h"
 #include "records/folders.h"
 
 namespace velbrook {
 
-// The state of one run of the program: settings, folders, settings file, credential store and
-// clock. Everything that needs them gets the session (or the piece it needs) passed in.
+// The state of one run of the program: settings, folders, settings file, credential store,
+// meeting table and clock. Everything that needs them gets the session (or the piece it needs) passed in.
 class Session {
   public:
     Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
@@ -53,6 +54,9 @@ class Session {
     // The race picked in the main window (LoadRace replaces it).
     RaceState& race() { return race_; }
     const RaceState& race() const { return race_; }
+    // This week's meetings; empty until the first BuildMeetingTable.
+    MeetingTable& meetings() { return meetings_; }
+    const MeetingTable& meetings() const { return meetings_; }
 
   private:
     std::string programFolder_;
@@ -64,6 +68,7 @@ class Session {
     Folders folders_;
     AppIdentity identity_ = MakeAppIdentity();
     RaceState race_;
+    MeetingTable meetings_;
 };
 
 }  // namespace velbrook

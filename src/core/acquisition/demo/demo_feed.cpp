@@ -131,7 +131,9 @@ private:
             std::string course = r.key.baba + std::to_string(r.kyori) + r.trackCd;
             if (courses.insert(course).second) rc.push_back(buildRC(courseRecord(r, thursday)));
         }
-        std::vector<std::string> um, se, hc, people;
+        // One file per kind of person, as the service delivers them: the owners' download skips
+        // a file at its first record that is not an owner.
+        std::vector<std::string> um, se, hc, ks, ch, bn;
         for (int h : horses) {
             um.push_back(buildUM(horseData(m_w, h, thursday)));
             for (int idx : m_w.horses[static_cast<std::size_t>(h)].runs) {
@@ -142,12 +144,14 @@ private:
             }
             for (const HcData& t : hillWork(h, thursday)) hc.push_back(buildHC(t));
         }
-        for (int j : jockeys) people.push_back(buildKS(jockeyData(m_w, j, thursday)));
-        for (int t : trainers) people.push_back(buildCH(trainerData(m_w, t, thursday)));
-        for (int o : owners) people.push_back(buildBN(ownerData(m_w, o, thursday)));
+        for (int j : jockeys) ks.push_back(buildKS(jockeyData(m_w, j, thursday)));
+        for (int t : trainers) ch.push_back(buildCH(trainerData(m_w, t, thursday)));
+        for (int o : owners) bn.push_back(buildBN(ownerData(m_w, o, thursday)));
         return stored("RCVN", stamp(thursday, 18 * 60), std::move(um), "UM") &&
                stored("RCVN", stamp(thursday, 18 * 60 + 1), std::move(se), "PAST") &&
-               stored("RCVN", stamp(thursday, 18 * 60 + 2), std::move(people), "PEOPLE") &&
+               stored("RCVN", stamp(thursday, 18 * 60 + 2), std::move(ks), "KS") &&
+               stored("RCVN", stamp(thursday, 18 * 60 + 2), std::move(ch), "CH") &&
+               stored("RCVN", stamp(thursday, 18 * 60 + 2), std::move(bn), "BN") &&
                stored("RCVN", stamp(thursday, 18 * 60 + 3), std::move(rc), "RC") &&
                stored("RCVN", stamp(thursday, 18 * 60 + 4), std::move(hc), "HC");
     }

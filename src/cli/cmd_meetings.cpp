@@ -1,0 +1,39 @@
+#include <optional>
+#include <ostream>
+
+#include "commands.h"
+#include "download_support.h"
+#include "meetings/meeting_table.h"
+
+namespace velbrook::cli {
+
+// Prints this week's meeting table as the program builds it from "Jvinfo.txt": one line per
+// meeting with its racing day, course and race keys.
+int runMeetings(Context& ctx) {
+    std::optional<LocalDateTime> now;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        if (ctx.args[i] == "--now" && i + 1 < ctx.args.size() && (now = parseNow(ctx.args[i + 1]))) {
+            ++i;
+            continue;
+        }
+        ctx.err << "usage: velbrook-cli meetings [--now YYYYMMDD[hhmm[ss]]]\n";
+        return 2;
+    }
+    auto run = DownloadRun::open(ctx, now, "meetings");
+    if (!run) return 1;
+    const MeetingTable& table = run->session().meetings();
+    ctx.out << "meetings=" << table.Count() << "\n";
+    for (int n = 1; n <= table.Count(); ++n) {
+        const Meeting& m = table.meeting(n);
+        int races = 0;
+        for (const auto& key : m.Race) races += key.empty() ? 0 : 1;
+        ctx.out << n << " " << m.JvDate << " " << m.Baba << " races=" << races;
+        for (std::size_t r = 0; r < m.Race.size(); ++r) {
+            if (!m.Race[r].empty()) ctx.out << " " << m.Race[r];
+        }
+        ctx.out << "\n";
+    }
+    return 0;
+}
+
+}  // namespace velbrook::cli

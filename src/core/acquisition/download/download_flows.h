@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "acquisition/download/download_owner.h"
+
+namespace velbrook {
+
+// The buttons of the download window, by their index.
+enum class PdkButton {
+    Week = 0,            // "今週レース＋開催情報"
+    WeekSupplement = 1,  // "今週レース＋補てん＋開催情報"
+    Odds = 2,            // "速報オッズ"
+    Results = 3,         // "速報成績"
+    MeetingInfo = 4,     // "開催情報"
+    RaceDayOdds = 5,     // "開催当日に更新が必要　速報オッズ＋開催情報"
+};
+
+// What a flow did.
+struct FlowResult {
+    DownloadTally tally;
+    DownloadEnd end = DownloadEnd::Completed;  // the last stream that did not complete, else Completed
+
+    // True when something went wrong (a message box, a refused open, a failed write).
+    bool failed() const { return tally.errors > 0; }
+};
+
+// The download flows a window (or the command line) runs: the download window's six buttons, the
+// meeting-information window, the meeting information window's update, the owners' colours
+// download and a history download standing in for the companion tool. Each flow reports through
+// the environment's observer and rebuilds the meeting table where the flow says so.
+//
+// A store write failure ends the whole flow; so does StopMode.
+class DownloadFlows {
+public:
+    explicit DownloadFlows(DownloadEnvironment& env) : m_env(env) {}
+
+    // The download window opening: JVInit (a failure shows "JvInitエラー:") and panel 3 showing
+    // the current racing day. Returns JVInit's result.
+    std::int32_t OpenDownloadWindow(const std::string& softwareId);
+    // One button of the download window (after OpenDownloadWindow).
+    FlowResult PressButton(PdkButton button);
+
+    // The meeting-information window: JVInit (result ignored), one timer tick, the meeting
+    // information download and a rebuild of the meeting table.
+    FlowResult MeetingInformationWindow(const std::string& softwareId);
+    // The meeting information window opened and its update button pressed: the race-day changes
+    // of the week's racing days up to today.
+    FlowResult ChangesUpdate(const std::string& softwareId);
+    // The owners' colours window opened and one of its week's-owners buttons pressed: colours
+    // pictures only, or with storeRecords the owner records as well.
+    FlowResult OwnersDownload(const std::string& softwareId, bool storeRecords);
+    // Past races: stored data "RACE", option 1, from fromDate (yyyymmdd) 00:00:00, stored by the
+    // stored-data rule; "Jvinfo.txt" and the meeting table are left alone.
+    FlowResult History(const std::string& softwareId, const std::string& fromDate);
+
+    // Ends the running download before its next record and skips the rest of the flow. May be
+    // called from another thread than the one running the flow.
+    void StopMode();
+
+private:
+    template <typename Download, typename Run>
+    DownloadEnd runStep(Download& download, FlowResult& result, Run run);
+    void rebuildMeetings();
+    void finishPanels();
+    bool liveOdds(FlowResult& result);
+    bool liveResults(FlowResult& result);
+
+    DownloadEnvironment& m_env;
+    std::mutex m_mutex;  // guards m_stopCurrent
+    std::function<void()> m_stopCurrent;
+    std::atomic<bool> m_stopRequested{false};
+};
+
+// True when a stream's end means the flow must not go on.
+bool EndsFlow(DownloadEnd end);
+
+}  // namespace velbrook

@@ -1,0 +1,32 @@
+#include "acquisition/download/pdk_race.h"
+
+#include "acquisition/download/pdk_toku.h"
+#include "acquisition/download/stored_stream.h"
+
+namespace velbrook {
+
+DownloadEnd pdkRACE::JvOpen() {
+    m_stop = 0;
+    StoredPanels panels;
+    panels.main = 1;
+    panels.detail = 2;
+    panels.status = 1;  // the download progress goes to panel 1 here
+    panels.startDetail = "RACE";
+    StoredStream stream(m_env, panels, m_stop, m_tally);
+    std::string lines;
+    DownloadEnd end = stream.run("RACE", StoredFromTime(m_env.clock), 2, [&](std::string_view record) {
+        if (record.substr(0, 2) == "RA") {
+            lines.append(record);
+            lines.append("\r\n");
+            ++m_tally.stored;
+            return RecordAction::Next;
+        }
+        ++m_tally.skipped;
+        return RecordAction::SkipFile;
+    });
+    // Written whole at the end, and only for a complete week (see pdkTOKU).
+    if (end == DownloadEnd::Completed && !WriteMeetingFile(m_env, lines, m_tally)) end = DownloadEnd::WriteFailed;
+    return end;
+}
+
+}  // namespace velbrook

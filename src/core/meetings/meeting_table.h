@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace velbrook {
+
+class Clock;
+
+// One meeting of the week: a racing day at one course, with the race keys of its races.
+struct Meeting {
+    std::string Baba;    // course name
+    std::string xDate;   // yyyymmdd
+    std::string JvDate;  // yyyy/mm/dd
+    std::string Month;   // two digits
+    std::string Day;     // two digits
+    // Race slot r (1..12) at index r - 1: yyyymmdd + course + race number, or empty.
+    std::array<std::string, 12> Race;
+};
+
+// This week's meetings, by racing day and then course code; meeting 1 is the current racing
+// day. Replaced whole by every build.
+class MeetingTable {
+public:
+    int Count() const { return static_cast<int>(m_meetings.size()); }
+    bool empty() const { return m_meetings.empty(); }
+    // Meeting n, 1-based.
+    const Meeting& meeting(int n) const { return m_meetings.at(static_cast<std::size_t>(n - 1)); }
+    const std::vector<Meeting>& meetings() const { return m_meetings; }
+
+    void clear() { m_meetings.clear(); }
+    void assign(std::vector<Meeting> meetings) { m_meetings = std::move(meetings); }
+
+private:
+    std::vector<Meeting> m_meetings;
+};
+
+// Builds the table from "Jvinfo.txt" in the program folder: the race cards and results among
+// its RA records, sorted by race key, one meeting per day and course. On a racing day (some race
+// is dated today) the meetings of earlier days are left out. A missing file gives an empty table.
+void BuildMeetingTable(const std::string& programFolder, const Clock& clock, MeetingTable& table);
+
+}  // namespace velbrook
