@@ -73,7 +73,13 @@ private Q_SLOTS:
         QVERIFY(main.width() >= 800);
         // The winner's row of the picked race shows the first rank colour.
         QVERIFY(hasColour(main, qRgb(0xFF, 0xC0, 0xC0)));
-        QVERIFY(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(qs("frmMain.png")));
+        const QString listed = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QVERIFY(listed.contains(qs("frmMain.png")));
+        // The download window opens beside it, with its buttons.
+        QImage pdk(QDir(shots).filePath(qs("frmPDK.png")));
+        QVERIFY(!pdk.isNull());
+        QCOMPARE(pdk.width(), 399);  // 5985 twips
+        QVERIFY(listed.contains(qs("frmPDK.png")));
 
         // The run leaves the settings file as it found it.
         std::string after;

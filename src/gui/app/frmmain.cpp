@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "acquisition/frmks.h"
+#include "acquisition/frmpdk.h"
 #include "acquisition/jv_link.h"
 #include "app/appcontext.h"
 #include "app/frmset.h"
@@ -25,6 +27,7 @@
 #include "app/newest_day.h"
 #include "app/session.h"
 #include "app/window_placement.h"
+#include "meetings/meeting_table.h"
 #include "race/load_race.h"
 #include "widgets/dialogs.h"
 #include "widgets/fonts.h"
@@ -97,6 +100,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     m_openOdds->setChecked(IniInt16(ini.ReadIni("Option", "OpenODDS")) != 0);
 
     // The current month of the current year; each of the two changes lists the days.
+    BuildMeetingTable(m_ctx.session.programFolder(), m_ctx.session.clock(), m_ctx.session.meetings());
     m_loading = false;
     const YearMonth start = StartingYearMonth(m_ctx.session.clock());
     m_month->setCurrentIndex(start.monthIndex);
@@ -391,9 +395,21 @@ void frmMain::openSettingsDialog() {
     dialog.exec();
 }
 
-void frmMain::openDownloadWindow() {}
+DownloadRunner::DayListRebuild frmMain::dayListRebuild() {
+    return [this](const QString& year, const QString& month, const ListingProgress& progress) {
+        showMonth(year, month.toInt(), progress);
+    };
+}
 
-void frmMain::openMeetingInfoDownload() {}
+void frmMain::openDownloadWindow() {
+    frmPDK window(m_ctx, dayListRebuild(), this);
+    window.exec();
+}
+
+void frmMain::openMeetingInfoDownload() {
+    frmKS window(m_ctx, this);
+    window.exec();
+}
 
 void frmMain::openExternal(const QString& path) {
     if (!m_ctx.dialogs.openExternally(QUrl::fromLocalFile(path))) {

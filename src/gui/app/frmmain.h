@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/downloadrunner.h"
 #include "app/main_window_data.h"
 
 class QAction;
@@ -63,6 +64,8 @@ public:
     // The window's menu action with this text, or nullptr.
     QAction* menuAction(const QString& text) const;
 
+    // How a download window lists this window's meeting days again.
+    DownloadRunner::DayListRebuild dayListRebuild();
     void openSettingsDialog();
     void openDownloadWindow();
     void openMeetingInfoDownload();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frmmain.h"
+#include "acquisition/frmpdk.h"
 #include "app/appcontext.h"
 
 namespace velbrook::gui {
@@ -20,7 +21,8 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     main.showNewestRace();
     // Windows later versions add open here, so their pictures are taken too.
     std::vector<std::unique_ptr<QWidget>> companions;
-    (void)ctx;
+    companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));
+    for (const auto& w : companions) w->show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;
