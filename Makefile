@@ -45,6 +45,7 @@ screenshots: demo
 
 bench: build
 	@$(BUILD_DIR)/bench/velbrook-bench
+	@if [ -x $(BUILD_DIR)/bench/velbrook-gui-bench ]; then $(BUILD_DIR)/bench/velbrook-gui-bench; fi
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -183,6 +183,7 @@ private Q_SLOTS:
         QCOMPARE(at(1, kColKisi).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                  int(Qt::AlignHCenter));
 
+        QCOMPARE(w.raceList().toolTip(), qs("東京　11R　芝1600　15:35"));
         QCOMPARE(w.panels().panel(1), QString::fromStdString(g.store.session().race().panel1));
         QVERIFY(!w.panels().panel(1).isEmpty());
         QCOMPARE(w.grid().columnWidth(kColBamei), 133);  // 2000 twips
@@ -304,6 +305,27 @@ private Q_SLOTS:
         QCOMPARE(ini.ReadIni("Option", "OpenODDS"), std::string("1"));
         QCOMPARE(ini.ReadIni("Preview Window", "MainWidth"), std::string("13200"));
         QCOMPARE(ini.ReadIni("Preview Window", "MainHeight"), std::string("9000"));
+    }
+
+    void theGridAndListsGrowWithTheWindow() {
+        guitest::GuiStore g;
+        frmMain w(g.ctx);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QWidget* inner = w.centralWidget();
+        w.resize(880, 640);
+        QTRY_COMPARE(w.size(), QSize(880, 640));
+        QCOMPARE(w.grid().geometry().right() + 1, inner->width() - 6);    // 90 twips from the edge
+        QCOMPARE(w.grid().geometry().bottom() + 1, inner->height() - 6);
+        QCOMPARE(w.dayList().geometry().bottom() + 1, inner->height() - 8);  // 120 twips
+        QCOMPARE(w.raceList().height(), w.dayList().height());
+        // At the widest the grid keeps its classic width.
+        w.resize(913, 640);
+        QTRY_COMPARE(w.width(), 913);
+        QCOMPARE(w.grid().width(), 449);  // 6735 twips
+        // The limits hold: never narrower or wider than the window allows.
+        w.resize(500, 300);
+        QTRY_COMPARE(w.size(), QSize(872, 511));
     }
 
     void aMaximisedWindowKeepsItsStoredPlacement() {

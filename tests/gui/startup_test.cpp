@@ -1,7 +1,12 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include "acquisition/feed/feed_settings.h"
+#include "app/ini_file.h"
 
 #include "app/singleinstance.h"
 #include "app/startup.h"
@@ -23,6 +28,34 @@ QProcessEnvironment offscreenEnvironment(const QString& home) {
 }
 
 }  // namespace
+
+// Watches the windows of a run of Main from inside its event loops: which modal dialogs came up,
+// cancels them, and closes the main window once asked to.
+struct RunWatcher {
+    QStringList modals;
+    bool mainVisibleUnderDialog = false;
+    bool closeMain = false;
+    QTimer timer;
+
+    RunWatcher() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modals << m->objectName();
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == qs("frmMain") && w->isVisible()) mainVisibleUnderDialog = true;
+                }
+                QMetaObject::invokeMethod(m, "reject");
+                return;
+            }
+            if (!closeMain) return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == qs("frmMain") && w->isVisible()) w->close();
+            }
+        });
+        timer.start();
+    }
+};
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -54,6 +87,61 @@ private Q_SLOTS:
         QTemporaryDir other;
         SingleInstance elsewhere(other.path());
         QVERIFY(elsewhere.acquire());
+    }
+
+    void withNoDataFolderTheSettingsDialogOpensOverTheMainWindow() {
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());  // the default folders below it do not exist
+        guitest::ScriptedDialogs dialogs;
+        StartOptions o;
+        o.home = QDir(home.path()).filePath(qs("prog"));
+        RunWatcher watch;
+        QTimer::singleShot(300, &watch.timer, [&] { watch.closeMain = true; });
+        QCOMPARE(Main(o, dialogs), 0);
+        QCOMPARE(watch.modals, QStringList{qs("frmSet")});
+        QVERIFY(watch.mainVisibleUnderDialog);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(qs("/"))));
+        // The close stored the version; the lock went with the program.
+        velbrook::IniFile ini(QDir(o.home).filePath(qs("Velbrookjv.ini")).toStdString());
+        QCOMPARE(QString::fromStdString(ini.ReadIni("Velbrook", "Version")), qs(VELBROOK_VERSION));
+        SingleInstance next(o.home);
+        QVERIFY(next.acquire());
+    }
+
+    void withOneDataFolderItDoesNotOpen() {
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        QVERIFY(QDir(home.path()).mkpath(qs("Keiba/JRA-VAN/ODDS")));
+        guitest::ScriptedDialogs dialogs;
+        StartOptions o;
+        o.home = QDir(home.path()).filePath(qs("prog"));
+        RunWatcher watch;
+        QTimer::singleShot(300, &watch.timer, [&] { watch.closeMain = true; });
+        QCOMPARE(Main(o, dialogs), 0);
+        QVERIFY(watch.modals.isEmpty());
+    }
+
+    void aServiceKeyFailureEndsTheProgramAfterItsMessage() {
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QString prog = QDir(home.path()).filePath(qs("prog"));
+        velbrook::FeedSettings feed;
+        feed.serviceKey = velbrook::ServiceKeyState::Invalid;
+        QVERIFY(velbrook::saveFeedSettings(velbrook::feedSettingsPath(prog.toStdString()), feed));
+        guitest::ScriptedDialogs dialogs;
+        StartOptions o;
+        o.home = prog;
+        RunWatcher watch;  // cancels JV-Link's settings dialog each time it opens
+        QCOMPARE(Main(o, dialogs), 1);
+        // JVInit's -301 opens it once; the save folder exists (JVInit made it), so only once.
+        QCOMPARE(watch.modals, QStringList{qs("FeedSettingsDialog")});
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[0], qs("JvInitエラー:-301"));
+        QVERIFY(dialogs.messages[1].startsWith(qs("JvInitエラー:-301")));
+        QVERIFY(dialogs.messages[1].endsWith(qs("　終了します。")));
+        // Ended at once: the close's settings were not written.
+        velbrook::IniFile ini(QDir(prog).filePath(qs("Velbrookjv.ini")).toStdString());
+        QVERIFY(ini.ReadIni("Velbrook", "Version").empty());
     }
 
     void aRunningProgramHoldsTheLockAndACrashReleasesIt() {

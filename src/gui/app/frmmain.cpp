@@ -465,7 +465,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     // Closing the home window ends the program, whatever else is open.
     QApplication::closeAllWindows();
-    QApplication::quit();
+    Q_EMIT closed();
 }
 
 }  // namespace velbrook::gui

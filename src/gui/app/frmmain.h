@@ -70,6 +70,10 @@ public:
     void openDownloadWindow();
     void openMeetingInfoDownload();
 
+Q_SIGNALS:
+    // The window has closed: the program ends.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

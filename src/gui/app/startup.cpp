@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <cstdio>
 #include <memory>
 
@@ -117,7 +118,12 @@ int Main(const StartOptions& options, Dialogs& dialogs) {
         frmSet settings(ctx, &main);
         settings.exec();
     }
-    return QApplication::exec();
+    // The program runs until the main window closes (not until the last window does: a help
+    // window may stay open after it, and is closed with it).
+    QEventLoop running;
+    QObject::connect(&main, &frmMain::closed, &running, &QEventLoop::quit);
+    if (main.isVisible()) running.exec();
+    return 0;
 }
 
 }  // namespace velbrook::gui
