@@ -15,6 +15,7 @@ const std::vector<KanaName>& familyNames();
 const std::vector<KanaName>& givenNames();
 const std::vector<std::string>& horseNameHeads();
 const std::vector<std::string>& horseNameTails();
+const std::vector<std::string>& horseNameEndings();
 const std::vector<std::string>& colourWords();
 const std::vector<std::string>& patternWords();
 const std::vector<std::string>& ownerWords();

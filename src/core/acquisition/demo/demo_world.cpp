@@ -218,8 +218,14 @@ private:
 
     std::string uniqueHorseName(std::set<std::string>& used) {
         for (;;) {
-            std::string n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails());
-            if (m_rng.chance(0.04)) n += m_rng.chance(0.5) ? "Ⅱ" : "Ⅲ";
+            // three patterns, so a few thousand horses rarely need the same name twice
+            std::string n;
+            switch (m_rng.range(0, 2)) {
+                case 0: n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails()); break;
+                case 1: n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameEndings()); break;
+                default: n = m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings()); break;
+            }
+            if (m_rng.chance(0.03)) n += m_rng.chance(0.5) ? "Ⅱ" : "Ⅲ";
             // names are at most nine characters (18 bytes); every kana here is three UTF-8 bytes
             if (n.size() > 27) continue;
             if (used.insert(n).second) return n;
