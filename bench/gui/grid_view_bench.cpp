@@ -22,10 +22,10 @@ Grid trifectaGrid(int rows) {
             {"人気", 600, Align::Center}});
     g.setFontSize(9);
     for (int i = 0; i < rows; ++i) {
-        const std::size_t r = g.addRow({std::to_string(i % 18 + 1) + "-" + std::to_string(i % 17 + 2) + "-" +
-                                            std::to_string(i % 16 + 3),
-                                        std::to_string((i * 7919) % 99999) + ".0", std::to_string(i + 1),
-                                        std::to_string(i), std::to_string((i * 104729) % 9999), std::to_string(i)});
+        const std::size_t r =
+            g.addRow({std::to_string(i % 18 + 1) + "-" + std::to_string(i % 17 + 2) + "-" + std::to_string(i % 16 + 3),
+                      std::to_string((i * 7919) % 99999) + ".0", std::to_string(i + 1), std::to_string(i),
+                      std::to_string((i * 104729) % 9999), std::to_string(i)});
         if (i % 5 == 0) g.cell(r, 2).back = 0xFFC0C0;
         if (i % 11 == 0) g.cell(r, 1).fore = 0xFF0000;
     }

@@ -1,3 +1,5 @@
+#include "app/frmmain.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,7 +9,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/frmmain.h"
 #include "app/window_placement.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
@@ -49,7 +50,7 @@ int rowOf(const QTreeWidget& list, int col, const QString& text) { return column
 class FrmMainTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void opensOnTheClockMonthAndListsItsDaysNewestFirst() {
         guitest::GuiStore g;
         g.day("20240504", {{"05", 1}});
@@ -65,8 +66,7 @@ private Q_SLOTS:
 
         // "全月": every day folder of the year.
         w.monthList().setCurrentIndex(0);
-        QCOMPARE(column(w.dayList(), 0),
-                 (QStringList{qs("20240526"), qs("20240505"), qs("20240504"), qs("20240330")}));
+        QCOMPARE(column(w.dayList(), 0), (QStringList{qs("20240526"), qs("20240505"), qs("20240504"), qs("20240330")}));
         w.monthList().setCurrentIndex(3);
         QCOMPARE(column(w.dayList(), 0), QStringList{qs("20240330")});
 
@@ -180,8 +180,7 @@ private Q_SLOTS:
         QVERIFY(!at(1, kColFuku).data(Qt::DecorationRole).value<QPixmap>().isNull());
         QVERIFY(!at(2, kColFuku).data(Qt::DecorationRole).isValid());
         QCOMPARE(at(1, kColBamei).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
-        QCOMPARE(at(1, kColKisi).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
-                 int(Qt::AlignHCenter));
+        QCOMPARE(at(1, kColKisi).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
 
         QCOMPARE(w.raceList().toolTip(), qs("東京　11R　芝1600　15:35"));
         QCOMPARE(w.panels().panel(1), QString::fromStdString(g.store.session().race().panel1));
@@ -315,7 +314,7 @@ private Q_SLOTS:
         const QWidget* inner = w.centralWidget();
         w.resize(880, 640);
         QTRY_COMPARE(w.size(), QSize(880, 640));
-        QCOMPARE(w.grid().geometry().right() + 1, inner->width() - 6);    // 90 twips from the edge
+        QCOMPARE(w.grid().geometry().right() + 1, inner->width() - 6);  // 90 twips from the edge
         QCOMPARE(w.grid().geometry().bottom() + 1, inner->height() - 6);
         QCOMPARE(w.dayList().geometry().bottom() + 1, inner->height() - 8);  // 120 twips
         QCOMPARE(w.raceList().height(), w.dayList().height());

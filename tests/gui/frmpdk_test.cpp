@@ -1,3 +1,5 @@
+#include "acquisition/frmpdk.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QSemaphore>
@@ -9,7 +11,6 @@
 #include "acquisition/demo/demo_feed.h"
 #include "acquisition/feed/feed_settings.h"
 #include "acquisition/frmks.h"
-#include "acquisition/frmpdk.h"
 #include "app/frmmain.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
@@ -54,7 +55,7 @@ struct DownloadStore : guitest::GuiStore {
 class FrmPdkTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_feed = m_dir.filePath(qs("feed"));
@@ -108,7 +109,8 @@ private Q_SLOTS:
         frmPDK pdk(g.ctx, main.dayListRebuild(), &main);
         pdk.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pdk));
-        // Hold the download on its 2000th turn (past the entries, which are not stored) until the stop has been pressed.
+        // Hold the download on its 2000th turn (past the entries, which are not stored) until the stop has been
+        // pressed.
         std::atomic<int> turns{0};
         std::atomic<bool> held{false};
         QSemaphore release;
@@ -183,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(treeOf(g.store.folders().race).empty());
     }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_feed;
     std::map<std::string, std::string> m_reference;  // the race folder after a whole week's download

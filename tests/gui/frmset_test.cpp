@@ -1,9 +1,10 @@
+#include "app/frmset.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
 
-#include "app/frmset.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
 
@@ -25,7 +26,7 @@ std::string iniText(Session& s) {
 class FrmSetTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void showsTheFoldersAndHidesThePatTab() {
         guitest::GuiStore g;
         frmSet d(g.ctx);

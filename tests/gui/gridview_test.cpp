@@ -1,3 +1,5 @@
+#include "widgets/gridview.h"
+
 #include <QAbstractItemModelTester>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -8,7 +10,6 @@
 #include "gui_test_main.h"
 #include "widgets/fonts.h"
 #include "widgets/gridmodel.h"
-#include "widgets/gridview.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;
@@ -42,7 +43,7 @@ Grid sampleGrid(const std::string& picture) {
 class GridViewTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void modelPassesTheModelTester() {
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(view.grid().text(0, 1), std::string("1"));
     }
 
-private:
+  private:
     QString picturePath() {
         const QString path = m_dir.filePath(QStringLiteral("colours.bmp"));
         if (!QFile::exists(path)) {

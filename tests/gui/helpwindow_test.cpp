@@ -1,3 +1,5 @@
+#include "app/helpwindow.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,7 +9,6 @@
 
 #include "acquisition/feed/feed_jv_link.h"
 #include "acquisition/feedsettingsdialog.h"
-#include "app/helpwindow.h"
 #include "gui_test_main.h"
 #include "scripted_dialogs.h"
 
@@ -31,7 +32,7 @@ QList<QWidget*> helpWindows() {
 class HelpWindowTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void openBringsOneHelpForwardAndCloseClosesIt() {
         guitest::ScriptedDialogs dialogs;
         ShowHelp(1, dialogs, nullptr);  // nothing open: nothing happens
@@ -83,7 +84,8 @@ private Q_SLOTS:
         const std::filesystem::path file = feedSettingsPath(dir.path().toStdString());
         guitest::ScriptedDialogs dialogs;
         FeedJvLink link(file);
-        link.setSettingsHost([&](const std::filesystem::path& f) { return FeedSettingsDialog::Run(f, dialogs, nullptr); });
+        link.setSettingsHost(
+            [&](const std::filesystem::path& f) { return FeedSettingsDialog::Run(f, dialogs, nullptr); });
         // Answer the modal dialog: a cancel, then an OK with a new service key.
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<FeedSettingsDialog*>(QApplication::activeModalWidget());

@@ -30,7 +30,7 @@ bool hasColour(const QImage& img, QRgb colour) {
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void picturesTheNewestRaceOfTheStore() {
         guitest::GuiStore g;
         // Two days; the newer one's race has a result, so its winner's row is marked in rank 1.

@@ -11,7 +11,7 @@ namespace velbrook::gui::guitest {
 // Dialogs a test answers in advance. Every message is recorded; a question takes the next queued
 // answer (No when none is queued), a picker the next queued folder ("" = cancelled).
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     QStringList messages;
     QList<BoxIcon> icons;
     QQueue<BoxAnswer> answers;

@@ -1,3 +1,5 @@
+#include "app/startup.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -7,9 +9,7 @@
 
 #include "acquisition/feed/feed_settings.h"
 #include "app/ini_file.h"
-
 #include "app/singleinstance.h"
-#include "app/startup.h"
 #include "gui_test_main.h"
 #include "scripted_dialogs.h"
 
@@ -60,7 +60,7 @@ struct RunWatcher {
 class StartupTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void parsesTheCommandLine() {
         StartOptions o;
         QString error;
@@ -83,6 +83,17 @@ private Q_SLOTS:
         QCOMPARE(Main(o, dialogs), 1);
         QCOMPARE(dialogs.messages, QStringList{qs("実行されています")});
         QVERIFY(!QFile::exists(QDir(home.path()).filePath(qs("Velbrookjv.ini"))));
+        // A folder that cannot hold a lock is not another instance.
+        QTemporaryDir blocked;
+        const QString notAFolder = QDir(blocked.path()).filePath(qs("file"));
+        QFile f(notAFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        SingleInstance cannot(notAFolder);
+        QCOMPARE(cannot.tryAcquire(), SingleInstance::Result::Unavailable);
+        QCOMPARE(first.tryAcquire(), SingleInstance::Result::Acquired);
+        SingleInstance again(home.path());
+        QCOMPARE(again.tryAcquire(), SingleInstance::Result::HeldElsewhere);
         // Another program folder is another program.
         QTemporaryDir other;
         SingleInstance elsewhere(other.path());

@@ -17,7 +17,7 @@ struct JvStartupHost {
 
 // How the start-up ended.
 struct JvStartupResult {
-    bool endProgram = false;   // the service probe found a service-key failure
+    bool endProgram = false;     // the service probe found a service-key failure
     std::int32_t initCode = 0;   // the second JVInit's answer
     std::int32_t probeCode = 0;  // JVRTOpen's answer
     int settingsShown = 0;       // times JV-Link's own settings dialog was opened

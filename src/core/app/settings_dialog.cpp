@@ -13,13 +13,12 @@ const std::array<std::string_view, 5> kBrowsePrompts{
     "速報データ保存先を選択してください。", "ベットファイル保存先を選択してください。",
     "ログファイル保存先を選択してください。"};
 
-const std::array<std::string_view, 5> kFolderCaptions{"レースデータ保存先", "マスタデータ保存先",
-                                                      "オッズデータ保存先", "BETファイル保存先",
-                                                      "LOGファイル保存先"};
+const std::array<std::string_view, 5> kFolderCaptions{"レースデータ保存先", "マスタデータ保存先", "オッズデータ保存先",
+                                                      "BETファイル保存先", "LOGファイル保存先"};
 
 // In Settings::Private order (INET-ID, PAT-ID, PAT-NUMBER, P-ARS, A-PAT).
-const std::array<std::string_view, 5> kCredentialCaptions{"INET-ID", "PAT加入者番号", "PATパスワード",
-                                                          "P-ARS番号", "A-PAT番号"};
+const std::array<std::string_view, 5> kCredentialCaptions{"INET-ID", "PAT加入者番号", "PATパスワード", "P-ARS番号",
+                                                          "A-PAT番号"};
 
 namespace {
 

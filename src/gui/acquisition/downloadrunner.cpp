@@ -30,8 +30,8 @@ BoxIcon boxIcon(MessageIcon icon) {
 DownloadRunner::DownloadRunner(AppContext& ctx, JvLink& link, QWidget& window, DayListRebuild rebuild)
     : QObject(&window), m_ctx(ctx), m_window(&window), m_rebuild(std::move(rebuild)) {
     Session& s = m_ctx.session;
-    m_env = std::make_unique<DownloadEnvironment>(DownloadEnvironment{
-        link, *this, m_sleeper, s.clock(), s.folders(), s.programFolder(), &s.meetings()});
+    m_env = std::make_unique<DownloadEnvironment>(
+        DownloadEnvironment{link, *this, m_sleeper, s.clock(), s.folders(), s.programFolder(), &s.meetings()});
     m_flows = std::make_unique<DownloadFlows>(*m_env);
 }
 
@@ -153,9 +153,8 @@ void DownloadRunner::rebuildDayList(const std::string& year, const std::string& 
     if (!m_rebuild) return;
     onWindowThread([this, year, month] {
         flushPanels();
-        m_rebuild(QString::fromStdString(year), QString::fromStdString(month), [this](const std::string& text) {
-            Q_EMIT panelChanged(1, QString::fromStdString(text));
-        });
+        m_rebuild(QString::fromStdString(year), QString::fromStdString(month),
+                  [this](const std::string& text) { Q_EMIT panelChanged(1, QString::fromStdString(text)); });
     });
 }
 

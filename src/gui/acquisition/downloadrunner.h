@@ -28,7 +28,7 @@ struct AppContext;
 class DownloadRunner final : public QObject, private DownloadObserver {
     Q_OBJECT
 
-public:
+  public:
     // Lists the main window's meeting days again (year yyyy, month mm) with per-day progress.
     using DayListRebuild = std::function<void(const QString& year, const QString& month, const ListingProgress&)>;
     using Flow = std::function<FlowResult(DownloadFlows& flows)>;
@@ -53,12 +53,12 @@ public:
     // download at a known point.
     void setTurnHook(std::function<void()> hook) { m_turnHook = std::move(hook); }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void panelChanged(int panel, const QString& text);
     void progressChanged(qint64 done, qint64 total);
     void finished();
 
-private:
+  private:
     void setPanel(int panel, const std::string& text) override;
     void showMessage(const std::string& text, MessageIcon icon) override;
     void doEvents() override;

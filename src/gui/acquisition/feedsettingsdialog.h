@@ -19,7 +19,7 @@ class Dialogs;
 class FeedSettingsDialog final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     FeedSettingsDialog(std::filesystem::path settingsFile, Dialogs& dialogs, QWidget* parent = nullptr);
 
     QLineEdit& feedFolderBox() { return *m_feedFolder; }
@@ -32,7 +32,7 @@ public:
     // JVSetUIProperties of the stand-in: shows the dialog; 0 after OK, -2 after cancel.
     static std::int32_t Run(const std::filesystem::path& settingsFile, Dialogs& dialogs, QWidget* parent);
 
-private:
+  private:
     std::filesystem::path m_file;
     Dialogs& m_dialogs;
     FeedSettings m_settings;

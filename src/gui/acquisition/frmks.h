@@ -18,18 +18,18 @@ class StatusPanels;
 class frmKS final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frmKS(AppContext& ctx, QWidget* parent = nullptr);
     ~frmKS() override;
 
     StatusPanels& panels() { return *m_status; }
     DownloadRunner& runner() { return *m_runner; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& m_ctx;
     std::unique_ptr<JvLink> m_jvLink;
     StatusPanels* m_status = nullptr;

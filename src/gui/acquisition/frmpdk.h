@@ -23,7 +23,7 @@ class StatusPanels;
 class frmPDK final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     frmPDK(AppContext& ctx, DownloadRunner::DayListRebuild rebuildDays, QWidget* parent = nullptr);
     ~frmPDK() override;
 
@@ -37,11 +37,11 @@ public:
     StatusPanels& panels() { return *m_status; }
     DownloadRunner& runner() { return *m_runner; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     void flowFinished();
     void setRunning(bool running);
 

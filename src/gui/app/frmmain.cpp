@@ -46,8 +46,8 @@ QRect tw(int left, int top, int width, int height) {
 }
 
 constexpr std::array<const char16_t*, 9> kButtonCaptions{u"レース詳細", u"オッズビュア", u"馬主勝負服",
-                                                         u"オッズ予想", u"払戻",       u"特別登録",
-                                                         u"投票ログ",   u"開催情報",   u"お知らせ"};
+                                                         u"オッズ予想", u"払戻",         u"特別登録",
+                                                         u"投票ログ",   u"開催情報",     u"お知らせ"};
 constexpr std::array<int, 9> kButtonWidths{1095, 1095, 1095, 1095, 870, 960, 960, 960, 960};
 
 // The text shown on controls whose window is not part of the program yet.
@@ -208,8 +208,7 @@ void frmMain::buildControls() {
 void frmMain::buildMenus() {
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&S)"));
     settings->addAction(QStringLiteral("初期設定"), this, &frmMain::openSettingsDialog);
-    settings->addAction(QStringLiteral("設定ファイル"), this,
-                        [this] { openExternal(qs(m_ctx.session.IniPath())); });
+    settings->addAction(QStringLiteral("設定ファイル"), this, [this] { openExternal(qs(m_ctx.session.IniPath())); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
@@ -438,7 +437,8 @@ void frmMain::layoutGrowing() {
     const QWidget* inner = centralWidget();
     const int gridLeft = m_grid->x();
     const int top = m_grid->y();
-    int gridWidth = width() == twipsToPixels(13695) ? twipsToPixels(6735) : inner->width() - gridLeft - twipsToPixels(90);
+    int gridWidth =
+        width() == twipsToPixels(13695) ? twipsToPixels(6735) : inner->width() - gridLeft - twipsToPixels(90);
     const int gridHeight = inner->height() - top - twipsToPixels(90);
     const int listHeight = inner->height() - top - twipsToPixels(120);
     if (gridWidth > 0) m_grid->resize(gridWidth, m_grid->height());

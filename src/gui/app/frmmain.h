@@ -31,7 +31,7 @@ class StatusPanels;
 class frmMain final : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit frmMain(AppContext& ctx, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -70,15 +70,15 @@ public:
     void openDownloadWindow();
     void openMeetingInfoDownload();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The window has closed: the program ends.
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void buildMenus();
     void layoutGrowing();

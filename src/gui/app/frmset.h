@@ -16,7 +16,7 @@ struct AppContext;
 class frmSet final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frmSet(AppContext& ctx, QWidget* parent = nullptr);
 
     QLineEdit& folderBox(int index) { return *m_folders.at(static_cast<std::size_t>(index)); }
@@ -30,7 +30,7 @@ public:
     // OK: stores and closes, unless the settings file could not be written.
     void ok();
 
-private:
+  private:
     AppContext& m_ctx;
     QTabWidget* m_tabs;
     std::array<QLineEdit*, 5> m_folders{};

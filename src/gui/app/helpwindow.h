@@ -12,7 +12,7 @@ class Dialogs;
 class HelpWindow final : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static QString title();
     // The first page of the bundled help.
     static QString indexPage();
@@ -21,7 +21,7 @@ public:
 
     QTextBrowser& browser() { return *m_browser; }
 
-private:
+  private:
     QTextBrowser* m_browser;
 };
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/frmmain.h"
 #include "acquisition/frmpdk.h"
 #include "app/appcontext.h"
+#include "app/frmmain.h"
 
 namespace velbrook::gui {
 

@@ -10,10 +10,11 @@ SingleInstance::SingleInstance(const QString& programFolder)
     m_lock.setStaleLockTime(0);
 }
 
-bool SingleInstance::acquire() {
-    if (m_lock.isLocked()) return true;
+SingleInstance::Result SingleInstance::tryAcquire() {
+    if (m_lock.isLocked()) return Result::Acquired;
     QDir().mkpath(m_folder);
-    return m_lock.tryLock(0);
+    if (m_lock.tryLock(0)) return Result::Acquired;
+    return m_lock.error() == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Unavailable;
 }
 
 }  // namespace velbrook::gui

@@ -9,16 +9,21 @@ namespace velbrook::gui {
 // program runs. A lock left by a program that crashed names a process that no longer runs and
 // is taken over.
 class SingleInstance final {
-public:
+  public:
     static QString lockFileName() { return QStringLiteral("velbrook.lock"); }
 
     explicit SingleInstance(const QString& programFolder);
 
-    // True when this instance now holds the lock (creating the program folder if needed).
-    bool acquire();
+    enum class Result { Acquired, HeldElsewhere, Unavailable };
+
+    // Takes the lock, creating the program folder if needed. Unavailable when no lock file can
+    // be made there at all (a folder that cannot be written): that is no second instance.
+    Result tryAcquire();
+    // True when this instance now holds the lock.
+    bool acquire() { return tryAcquire() == Result::Acquired; }
     bool held() const { return m_lock.isLocked(); }
 
-private:
+  private:
     QString m_folder;
     QLockFile m_lock;
 };

@@ -28,7 +28,7 @@ void printError(const QString& text) { std::fprintf(stderr, "velbrook: %s\n", te
 // Dialogs of a run nobody watches (the screenshot run): messages go to stderr, questions get
 // their safe answer, pickers are cancelled and nothing is handed to the desktop.
 class UnattendedDialogs final : public Dialogs {
-public:
+  public:
     BoxAnswer message(QWidget*, const QString& text, BoxIcon, BoxButtons buttons) override {
         printError(text);
         return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
@@ -80,9 +80,20 @@ int Main(const StartOptions& options, Dialogs& dialogs) {
 
     // The screenshot run writes nothing to the program folder, so it may run beside the program.
     SingleInstance instance(QString::fromStdString(programFolder));
-    if (!screenshot && !instance.acquire()) {
-        dialogs.message(nullptr, QStringLiteral("実行されています"), BoxIcon::None);
-        return 1;
+    if (!screenshot) {
+        switch (instance.tryAcquire()) {
+            case SingleInstance::Result::Acquired:
+                break;
+            case SingleInstance::Result::HeldElsewhere:
+                dialogs.message(nullptr, QStringLiteral("実行されています"), BoxIcon::None);
+                return 1;
+            case SingleInstance::Result::Unavailable:
+                // Not another instance: the folder cannot hold the lock. Run, and say why the
+                // one-instance check is off.
+                printError(QStringLiteral("cannot create the instance lock in ") +
+                           QString::fromStdString(programFolder) + QStringLiteral("; running without it"));
+                break;
+        }
     }
 
     SystemClock clock;

@@ -14,7 +14,7 @@ enum class BoxAnswer { Ok, Yes, No };
 // Every modal question, picker and shell hand-off of the windows goes through here, so a test
 // can answer in advance instead of blocking on a real dialog.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // A message box titled with the program's title; returns the button pressed.
@@ -28,14 +28,14 @@ public:
 
 // Real dialogs: QMessageBox, QFileDialog, QDesktopServices.
 class SystemDialogs final : public Dialogs {
-public:
+  public:
     explicit SystemDialogs(QString title) : m_title(std::move(title)) {}
 
     BoxAnswer message(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& start) override;
     bool openExternally(const QUrl& url) override;
 
-private:
+  private:
     QString m_title;
 };
 

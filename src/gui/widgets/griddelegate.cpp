@@ -48,7 +48,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setPen(fore);
         painter->setFont(m_model.fontFor(cell));
         painter->setClipRect(option.rect);
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0), static_cast<int>(m_model.alignmentFor(cell, index.column())),
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0),
+                          static_cast<int>(m_model.alignmentFor(cell, index.column())),
                           QString::fromUtf8(cell.text.data(), static_cast<qsizetype>(cell.text.size())));
     }
     painter->restore();

@@ -12,12 +12,12 @@ class GridModel;
 class GridDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
-public:
+  public:
     GridDelegate(const GridModel& model, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     const GridModel& m_model;
 };
 

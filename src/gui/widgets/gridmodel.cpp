@@ -27,7 +27,9 @@ Qt::Alignment toQt(Align a) {
 
 }  // namespace
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { m_baseFont = windowFont(m_grid.fontName(), m_grid.fontSize()); }
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_baseFont = windowFont(m_grid.fontName(), m_grid.fontSize());
+}
 
 void GridModel::setGrid(Grid grid) {
     beginResetModel();

@@ -15,7 +15,7 @@ namespace velbrook::gui {
 class GridModel final : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     // The cell's text as stored, for sorting proxies and tests; DisplayRole is the same text
     // but may be shaped for display one day.
     static constexpr int SortRole = Qt::UserRole + 1;
@@ -45,7 +45,7 @@ public:
     QPixmap pictureFor(const Cell& cell) const;
     Qt::Alignment alignmentFor(const Cell& cell, int column) const;
 
-private:
+  private:
     Grid m_grid;
     QFont m_baseFont;
     double m_headerFontSize = 0;

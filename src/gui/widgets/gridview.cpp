@@ -39,8 +39,8 @@ const Grid& GridView::grid() const { return m_model->grid(); }
 void GridView::setGrid(Grid grid) {
     // A new grid of the same shape keeps the widths the user dragged; the header forgets them
     // on every model reset.
-    const bool sameColumns = grid.columns() == m_model->grid().columns() &&
-                             grid.rowHeightTwips() == m_model->grid().rowHeightTwips();
+    const bool sameColumns =
+        grid.columns() == m_model->grid().columns() && grid.rowHeightTwips() == m_model->grid().rowHeightTwips();
     QVector<int> widths;
     if (sameColumns) {
         for (int c = 0; c < m_model->columnCount(); ++c) widths.push_back(columnWidth(c));

@@ -18,7 +18,7 @@ class GridDelegate;
 class GridView final : public QTableView {
     Q_OBJECT
 
-public:
+  public:
     // Sorts the grid on a header click; column is the clicked column.
     using SortRule = std::function<void(Grid& grid, int column)>;
     // A click on a data cell; returns true when it changed the grid (a mark set or cleared).
@@ -43,11 +43,11 @@ public:
     // What a click on a data cell does.
     void clickCell(int row, int column);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void cellClicked(int row, int column);
     void sorted(int column);
 
-private:
+  private:
     void applyGeometry();
 
     GridModel* m_model;

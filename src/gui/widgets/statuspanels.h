@@ -12,7 +12,7 @@ namespace velbrook::gui {
 class StatusPanels final : public QStatusBar {
     Q_OBJECT
 
-public:
+  public:
     // widthsTwips: one entry per panel; 0 marks the panel that stretches.
     explicit StatusPanels(const QVector<int>& widthsTwips, QWidget* parent = nullptr);
 
@@ -22,7 +22,7 @@ public:
     QString panel(int panel) const;
     void clearPanels();
 
-private:
+  private:
     QVector<QLabel*> m_panels;
 };
 

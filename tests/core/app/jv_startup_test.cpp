@@ -14,7 +14,7 @@ namespace {
 
 // Answers JVInit and JVRTOpen from scripts and records every call in order.
 class ScriptedLink final : public JvLink {
-public:
+  public:
     std::deque<std::int32_t> initAnswers;
     std::int32_t probeAnswer = 0;
     std::string savePath;
