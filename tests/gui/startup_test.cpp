@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -45,7 +46,11 @@ struct RunWatcher {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (w->objectName() == qs("frmMain") && w->isVisible()) mainVisibleUnderDialog = true;
                 }
-                QMetaObject::invokeMethod(m, "reject");
+                if (auto* d = qobject_cast<QDialog*>(m)) {
+                    d->reject();
+                } else {
+                    m->close();
+                }
                 return;
             }
             if (!closeMain) return;
