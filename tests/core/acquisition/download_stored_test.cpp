@@ -279,8 +279,9 @@ TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndStopsTheFlow) {
     EXPECT_EQ(result.end, DownloadEnd::WriteFailed);
     ASSERT_EQ(h.observer.messages.size(), 1u);
     const std::string& text = h.observer.messages[0].text;
-    // The path of the file that failed first (records are stored side by side), then the error.
-    EXPECT_EQ(text.rfind(h.race("2024/20240608/"), 0), 0u) << text;
+    // The path of the file that failed first, then the error. Records are stored side by side,
+    // so which race day's file fails first depends on the timing of the writers.
+    EXPECT_EQ(text.rfind(h.race("2024/2024060"), 0), 0u) << text;
     EXPECT_NE(text.find(".txt\r\nErr 76 "), std::string::npos) << text;
     EXPECT_EQ(h.observer.messages[0].icon, MessageIcon::Critical);
     EXPECT_EQ(h.link->opens.size(), 1u);  // the flow ended: no supplement
