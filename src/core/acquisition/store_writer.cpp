@@ -32,31 +32,6 @@ std::string_view cutRecord(std::string_view record, std::string& why) {
 }
 
 // Reads a whole file. Returns 0 (exists set accordingly) or the errno of the failure.
-int readExisting(const std::string& path, std::string& contents, bool& exists) {
-    exists = false;
-    contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        return (err == ENOENT || err == ENOTDIR) ? 0 : err;
-    }
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        contents.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    exists = true;
-    return 0;
-}
-
 // The last non-empty line of a file's contents, without its line break.
 std::string_view lastLine(std::string_view contents) {
     while (!contents.empty() && (contents.back() == '\n' || contents.back() == '\r')) contents.remove_suffix(1);
@@ -183,7 +158,7 @@ DownloadStoreResult StoreWriter::storeDownloaded(std::string_view record, std::s
 StoreOutcome StoreWriter::storeOne(const std::string& path, std::string_view record, Replace rule) {
     std::string contents;
     bool exists = false;
-    if (const int err = readExisting(path, contents, exists); err != 0) return fail(path, err);
+    if (const int err = readFileIfExists(path, contents, exists); err != 0) return fail(path, err);
     if (exists) {
         const std::string_view stored = creationDate(lastLine(contents));
         const std::string_view incoming = creationDate(record);

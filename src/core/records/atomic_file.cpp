@@ -56,6 +56,32 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
     return true;
 }
 
+int readFileIfExists(const std::string& path, std::string& contents, bool& exists) {
+    exists = false;
+    contents.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return (err == ENOENT || err == ENOTDIR) ? 0 : err;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            contents.clear();
+            return err;
+        }
+        contents.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    exists = true;
+    return 0;
+}
+
 bool readWholeFile(const std::filesystem::path& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

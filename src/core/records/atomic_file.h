@@ -14,6 +14,10 @@ namespace velbrook {
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr,
                      int* errorNumber = nullptr);
 
+// Reads a whole file that may be missing: 0 when it was read (exists = true) or does not exist
+// (exists = false, contents empty); otherwise the errno of the failure.
+int readFileIfExists(const std::string& path, std::string& contents, bool& exists);
+
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& contents);
 

@@ -26,26 +26,6 @@ bool isOneRecordSpec(std::string_view spec) {
 bool onSale(std::string_view record) { return RecordField(record, 40, 1) == "7"; }
 std::string_view dataClass(std::string_view record) { return RecordField(record, 3, 1); }
 
-// Reads a series file. 0 when it was read or does not exist (contents empty), else the errno.
-int readSeries(const std::string& path, std::string& contents) {
-    contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? 0 : errno;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        contents.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
 
 // The "Err n description" line of a store write message (path, CR LF, that line, ...).
 std::string errorLine(const std::string& message) {
@@ -203,7 +183,7 @@ void pdkODDS::handle(std::string_view record, const std::string& dataSpec) {
 pdkODDS::SeriesFile* pdkODDS::openSeries(const std::string& path, std::string_view record) {
     SeriesFile& file = m_series[path];
     if (!file.loaded) {
-        if (const int err = readSeries(path, file.content); err != 0) {
+        if (bool exists = false; const int err = readFileIfExists(path, file.content, exists)) {
             writeFailed(StoreWriteErrorMessage(path, StoreErrorFromErrno(err)));
             m_series.erase(path);
             return nullptr;
