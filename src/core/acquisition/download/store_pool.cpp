@@ -1,5 +1,7 @@
 #include "acquisition/download/store_pool.h"
 
+#include <optional>
+
 #include <functional>
 
 #include "acquisition/store_layout.h"
@@ -126,36 +128,30 @@ void StorePool::run(Worker& w) {
         }
         w.idle.notify_all();
         if (!failed()) {
+            // Store first, then count under the lock: the writes themselves run side by side.
+            std::optional<DownloadStoreResult> downloaded;
+            std::optional<StoreOutcome> single;
+            if (task.rule == StoreRule::Downloaded) {
+                downloaded = w.writer->storeDownloaded(task.record, task.dataSpec);
+            } else {
+                single = task.rule == StoreRule::Live ? w.writer->storeLive(task.record)
+                                                      : w.writer->storeStored(task.record);
+            }
+            std::lock_guard lock(m_mutex);
             bool changed = false;
             bool stop = false;
-            switch (task.rule) {
-            case StoreRule::Downloaded: {
-                const DownloadStoreResult r = w.writer->storeDownloaded(task.record, task.dataSpec);
-                std::lock_guard lock(m_mutex);
-                count(r.main, changed);
-                if (r.horseRun) count(*r.horseRun, changed);
-                stop = r.stop();
-                if (changed) {
-                    ++m_tally.stored;
-                } else if (!stop) {
-                    ++m_tally.skipped;
-                }
-                break;
+            if (downloaded) {
+                count(downloaded->main, changed);
+                if (downloaded->horseRun) count(*downloaded->horseRun, changed);
+                stop = downloaded->stop();
+            } else {
+                count(*single, changed);
+                stop = single->stop();
             }
-            case StoreRule::Stored:
-            case StoreRule::Live: {
-                const StoreOutcome r = task.rule == StoreRule::Live ? w.writer->storeLive(task.record)
-                                                                    : w.writer->storeStored(task.record);
-                std::lock_guard lock(m_mutex);
-                count(r, changed);
-                stop = r.stop();
-                if (changed) {
-                    ++m_tally.stored;
-                } else if (!stop) {
-                    ++m_tally.skipped;
-                }
-                break;
-            }
+            if (changed) {
+                ++m_tally.stored;
+            } else if (!stop) {
+                ++m_tally.skipped;
             }
         }
         {
