@@ -1,8 +1,7 @@
 #include "acquisition/download/store_pool.h"
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 
 #include "acquisition/store_layout.h"
 
