@@ -85,15 +85,15 @@ public:
     std::int32_t JVInit(const std::string& sid) override { return m_inner.JVInit(sid); }
     std::int32_t JVSetUIProperties() override { return m_inner.JVSetUIProperties(); }
     std::string m_savepath() const override { return m_inner.m_savepath(); }
-    std::int32_t JVOpen(const std::string& spec, const std::string& from, std::int32_t option, std::int32_t& read,
+    std::int32_t JVOpen(const std::string& dataSpec, const std::string& from, std::int32_t option, std::int32_t& read,
                         std::int32_t& download, std::string& last) override {
-        opens.push_back(spec + " " + from + " " + std::to_string(option));
-        return m_inner.JVOpen(spec, from, option, read, download, last);
+        opens.push_back(dataSpec + " " + from + " " + std::to_string(option));
+        return m_inner.JVOpen(dataSpec, from, option, read, download, last);
     }
-    std::int32_t JVRTOpen(const std::string& spec, const std::string& key) override {
-        rtOpens.push_back(spec + " " + key);
+    std::int32_t JVRTOpen(const std::string& dataSpec, const std::string& key) override {
+        rtOpens.push_back(dataSpec + " " + key);
         if (auto it = failRtOpen.find(key); it != failRtOpen.end()) return it->second;
-        return m_inner.JVRTOpen(spec, key);
+        return m_inner.JVRTOpen(dataSpec, key);
     }
     std::int32_t JVStatus() override {
         ++statusCalls;
@@ -158,17 +158,17 @@ public:
     void setNow(int y, int mo, int d, int h = 12, int mi = 0) { clock.set(LocalDateTime{y, mo, d, h, mi, 0}); }
 
     // Publishes a stored file of this week (or of `week`).
-    std::string publish(const std::string& spec, const std::string& timestamp, std::vector<std::string> records,
+    std::string publish(const std::string& dataSpec, const std::string& timestamp, std::vector<std::string> records,
                         const std::string& tag = "", const std::string& week = "20240608") {
         std::string error;
-        std::string name = writer.writeStored({spec, timestamp, week, std::move(records), tag}, &error);
+        std::string name = writer.writeStored({dataSpec, timestamp, week, std::move(records), tag}, &error);
         EXPECT_FALSE(name.empty()) << error;
         return name;
     }
-    std::string announce(const std::string& spec, const std::string& key, const std::string& announced,
+    std::string announce(const std::string& dataSpec, const std::string& key, const std::string& announced,
                          std::vector<std::string> records, const std::string& tag = "") {
         std::string error;
-        std::string name = writer.writeRealtime({spec, key, announced, std::move(records), tag}, &error);
+        std::string name = writer.writeRealtime({dataSpec, key, announced, std::move(records), tag}, &error);
         EXPECT_FALSE(name.empty()) << error;
         return name;
     }

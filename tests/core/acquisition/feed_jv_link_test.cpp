@@ -83,9 +83,9 @@ protected:
         return *jv;
     }
 
-    std::int32_t open(const std::string& spec, const std::string& from, std::int32_t option) {
+    std::int32_t open(const std::string& dataSpec, const std::string& from, std::int32_t option) {
         last = "";
-        return link().JVOpen(spec, from, option, readCount, downloadCount, last);
+        return link().JVOpen(dataSpec, from, option, readCount, downloadCount, last);
     }
 
     TempDir dir;
@@ -178,7 +178,7 @@ TEST_F(FeedJvLinkTest, CallsOutOfOrder) {
 TEST_F(FeedJvLinkTest, OpenValidatesSpecFromTimeAndOption) {
     ASSERT_EQ(link().JVInit(kSid), 0);
     struct Case {
-        const char* spec;
+        const char* dataSpec;
         const char* from;
         std::int32_t option;
         std::int32_t code;
@@ -198,7 +198,7 @@ TEST_F(FeedJvLinkTest, OpenValidatesSpecFromTimeAndOption) {
         {"DIFF", "20240101000000", 2, -116}, {"RACX", "bad", 9, -111},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(open(c.spec, c.from, c.option), c.code) << c.spec << " " << c.from << " " << c.option;
+        EXPECT_EQ(open(c.dataSpec, c.from, c.option), c.code) << c.dataSpec << " " << c.from << " " << c.option;
         link().JVClose();
     }
 }
@@ -402,7 +402,7 @@ TEST_F(FeedJvLinkTest, RealtimeServesWhatWasAnnouncedByTheFeedClock) {
 TEST_F(FeedJvLinkTest, RealtimeOpenValidatesSpecAndKey) {
     ASSERT_EQ(link().JVInit(kSid), 0);
     struct Case {
-        const char* spec;
+        const char* dataSpec;
         const char* key;
         std::int32_t code;
     };
@@ -415,7 +415,7 @@ TEST_F(FeedJvLinkTest, RealtimeOpenValidatesSpecAndKey) {
         {"RACE", "20240608", -111},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(link().JVRTOpen(c.spec, c.key), c.code) << c.spec << " " << c.key;
+        EXPECT_EQ(link().JVRTOpen(c.dataSpec, c.key), c.code) << c.dataSpec << " " << c.key;
         link().JVClose();
     }
 }
@@ -433,7 +433,7 @@ TEST_F(FeedJvLinkTest, StreamErrorsMidwayWithTheConfiguredCode) {
     EXPECT_EQ(readOne(link()).code, -502) << "stays failed until closed";
     link().JVClose();
 
-    // Another spec's stream is not affected.
+    // Another data spec's stream is not affected.
     ASSERT_EQ(open("RCVN", "20240101000000", 2), 0);
     auto reads = readAll(link());
     EXPECT_EQ(reads.back().code, 0);

@@ -67,8 +67,8 @@ TEST(FeedWriter, RefusesWhatTheStandInCouldNotServe) {
         StoredFeedFile file;
     };
     const Case cases[] = {
-        {"unknown spec", {"RACX", "20240606100000", "20240608", {"RA1"}, ""}},
-        {"realtime spec as stored", {"0B30", "20240606100000", "20240608", {"RA1"}, ""}},
+        {"unknown data spec", {"RACX", "20240606100000", "20240608", {"RA1"}, ""}},
+        {"realtime data spec as stored", {"0B30", "20240606100000", "20240608", {"RA1"}, ""}},
         {"bad timestamp", {"RACE", "20240606250000", "20240608", {"RA1"}, ""}},
         {"short timestamp", {"RACE", "202406061000", "20240608", {"RA1"}, ""}},
         {"week not a Saturday", {"RACE", "20240606100000", "20240609", {"RA1"}, ""}},

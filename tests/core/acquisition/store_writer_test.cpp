@@ -189,7 +189,7 @@ TEST_F(StoreWriterTest, MasterRecordsGoToTheirFolders) {
 
 TEST_F(StoreWriterTest, SupplementaryPastRunsGoToTheHorseFolder) {
     struct Case {
-        const char* spec;
+        const char* dataSpec;
         const char* cls;
         bool inHorseFolder;
     };
@@ -200,16 +200,16 @@ TEST_F(StoreWriterTest, SupplementaryPastRunsGoToTheHorseFolder) {
         fs::remove_all(m_folders.race);
         StoreWriter w(m_folders, m_observer);
         const std::string rec = se(c.cls, "20240410");
-        DownloadStoreResult r = w.storeDownloaded(rec, c.spec);
-        EXPECT_EQ(fs::exists(horsePath("SE201910000120240407051107.txt")), c.inHorseFolder) << c.spec << c.cls;
+        DownloadStoreResult r = w.storeDownloaded(rec, c.dataSpec);
+        EXPECT_EQ(fs::exists(horsePath("SE201910000120240407051107.txt")), c.inHorseFolder) << c.dataSpec << c.cls;
         if (c.inHorseFolder) {
             ASSERT_TRUE(r.horseRun.has_value());
             EXPECT_EQ(r.horseRun->status, StoreStatus::Stored);
             EXPECT_EQ(read(horsePath("SE201910000120240407051107.txt")), rec + "\r\n");
         }
-        // the race folder copy follows the stored-data rule regardless of the spec
-        EXPECT_EQ(fs::exists(racePath("SE20240407051107.txt")), std::string(c.cls) != "1") << c.spec << c.cls;
-        EXPECT_EQ(r.horseRun.has_value(), std::string(c.spec) != "RACE");
+        // the race folder copy follows the stored-data rule regardless of the data spec
+        EXPECT_EQ(fs::exists(racePath("SE20240407051107.txt")), std::string(c.cls) != "1") << c.dataSpec << c.cls;
+        EXPECT_EQ(r.horseRun.has_value(), std::string(c.dataSpec) != "RACE");
     }
 }
 

@@ -36,8 +36,8 @@ class ScriptedLink final : public JvLink {
         calls.push_back("JVOpen");
         return 0;
     }
-    std::int32_t JVRTOpen(const std::string& spec, const std::string& key) override {
-        calls.push_back("JVRTOpen " + spec + " " + key);
+    std::int32_t JVRTOpen(const std::string& dataSpec, const std::string& key) override {
+        calls.push_back("JVRTOpen " + dataSpec + " " + key);
         return probeAnswer;
     }
     std::int32_t JVStatus() override { return 0; }

@@ -38,21 +38,21 @@ public:
     }
 
 private:
-    bool stored(const std::string& spec, const std::string& timestamp, std::vector<std::string> records,
+    bool stored(const std::string& dataSpec, const std::string& timestamp, std::vector<std::string> records,
                 const std::string& tag) {
         if (records.empty()) return true;
         count(records);
-        StoredFeedFile f{spec, timestamp, raceWeekOf(timestamp), std::move(records), tag};
+        StoredFeedFile f{dataSpec, timestamp, raceWeekOf(timestamp), std::move(records), tag};
         if (m_writer.writeStored(f, m_error).empty()) return false;
         ++m_summary.storedFiles;
         return true;
     }
 
-    bool realtimeFile(const std::string& spec, const std::string& key, const std::string& announced,
+    bool realtimeFile(const std::string& dataSpec, const std::string& key, const std::string& announced,
                       std::vector<std::string> records, const std::string& tag = "") {
         if (records.empty()) return true;
         count(records);
-        RealtimeFeedFile f{spec, key, announced, std::move(records), tag};
+        RealtimeFeedFile f{dataSpec, key, announced, std::move(records), tag};
         if (m_writer.writeRealtime(f, m_error).empty()) return false;
         ++m_summary.realtimeFiles;
         return true;

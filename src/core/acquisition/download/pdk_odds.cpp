@@ -17,10 +17,10 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-bool isSnapshotSpec(std::string_view spec) { return spec.size() == 4 && spec.substr(0, 3) == "0B3" && spec[3] >= '0' && spec[3] <= '6'; }
-bool isTimeSeriesSpec(std::string_view spec) { return spec == "0B41" || spec == "0B42"; }
-bool isOneRecordSpec(std::string_view spec) {
-    return spec == "0B11" || spec == "0B12" || spec == "0B13" || spec == "0B20";
+bool isSnapshotSpec(std::string_view dataSpec) { return dataSpec.size() == 4 && dataSpec.substr(0, 3) == "0B3" && dataSpec[3] >= '0' && dataSpec[3] <= '6'; }
+bool isTimeSeriesSpec(std::string_view dataSpec) { return dataSpec == "0B41" || dataSpec == "0B42"; }
+bool isOneRecordSpec(std::string_view dataSpec) {
+    return dataSpec == "0B11" || dataSpec == "0B12" || dataSpec == "0B13" || dataSpec == "0B20";
 }
 
 bool onSale(std::string_view record) { return RecordField(record, 40, 1) == "7"; }

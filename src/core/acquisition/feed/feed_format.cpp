@@ -38,9 +38,9 @@ constexpr std::array<StoredSpec, 14> kStoredSpecs{{
     {"RCVN", false, true, false},
 }};
 
-const StoredSpec* findStoredSpec(std::string_view spec) {
+const StoredSpec* findStoredSpec(std::string_view dataSpec) {
     for (const auto& s : kStoredSpecs) {
-        if (s.name == spec) return &s;
+        if (s.name == dataSpec) return &s;
     }
     return nullptr;
 }
@@ -49,8 +49,8 @@ constexpr std::array<std::string_view, 18> kRealtimeSpecs{"0B11", "0B12", "0B13"
                                                           "0B17", "0B20", "0B30", "0B31", "0B32", "0B33",
                                                           "0B34", "0B35", "0B36", "0B41", "0B42", "0B51"};
 
-bool realtimeNeedsRaceKey(std::string_view spec) {
-    return spec == "0B20" || (spec >= "0B30" && spec <= "0B36") || spec == "0B41" || spec == "0B42";
+bool realtimeNeedsRaceKey(std::string_view dataSpec) {
+    return dataSpec == "0B20" || (dataSpec >= "0B30" && dataSpec <= "0B36") || dataSpec == "0B41" || dataSpec == "0B42";
 }
 
 std::vector<std::string_view> splitUnderscore(std::string_view s) {
@@ -124,10 +124,10 @@ std::string raceWeekOf(std::string_view text) {
     return yyyymmdd(raceWeekOf(*d));
 }
 
-bool isStoredDataSpec(std::string_view spec) { return findStoredSpec(spec) != nullptr; }
+bool isStoredDataSpec(std::string_view dataSpec) { return findStoredSpec(dataSpec) != nullptr; }
 
-bool storedSpecAllowsOption(std::string_view spec, int option) {
-    const StoredSpec* s = findStoredSpec(spec);
+bool storedSpecAllowsOption(std::string_view dataSpec, int option) {
+    const StoredSpec* s = findStoredSpec(dataSpec);
     if (!s) return false;
     switch (option) {
     case 1:
@@ -142,23 +142,23 @@ bool storedSpecAllowsOption(std::string_view spec, int option) {
     }
 }
 
-bool isRealtimeDataSpec(std::string_view spec) {
-    return std::find(kRealtimeSpecs.begin(), kRealtimeSpecs.end(), spec) != kRealtimeSpecs.end();
+bool isRealtimeDataSpec(std::string_view dataSpec) {
+    return std::find(kRealtimeSpecs.begin(), kRealtimeSpecs.end(), dataSpec) != kRealtimeSpecs.end();
 }
 
-bool isRealtimeKey(std::string_view spec, std::string_view key) {
+bool isRealtimeKey(std::string_view dataSpec, std::string_view key) {
     if (!allDigits(key)) return false;
-    if (key.size() == 8) return !realtimeNeedsRaceKey(spec) && parseDate(key).has_value();
+    if (key.size() == 8) return !realtimeNeedsRaceKey(dataSpec) && parseDate(key).has_value();
     if (key.size() != 12 || !parseDate(key.substr(0, 8))) return false;
     const int course = twoDigits(key.substr(8, 2));
     const int race = twoDigits(key.substr(10, 2));
     return course >= 1 && course <= 10 && race >= 1 && race <= 12;
 }
 
-std::string storedFileName(std::string_view spec, std::string_view timestamp, std::string_view week,
+std::string storedFileName(std::string_view dataSpec, std::string_view timestamp, std::string_view week,
                            std::string_view kinds, std::string_view tag) {
     std::string name;
-    name.append(spec).append("_").append(timestamp).append("_").append(week).append("_").append(kinds);
+    name.append(dataSpec).append("_").append(timestamp).append("_").append(week).append("_").append(kinds);
     if (!tag.empty()) name.append("_").append(tag);
     name.append(kFeedFileExtension);
     return name;
@@ -184,10 +184,10 @@ std::optional<StoredFileInfo> parseStoredFileName(std::string_view name) {
     return info;
 }
 
-std::string realtimeFileName(std::string_view spec, std::string_view key, std::string_view announced,
+std::string realtimeFileName(std::string_view dataSpec, std::string_view key, std::string_view announced,
                              std::string_view tag) {
     std::string name;
-    name.append(spec).append("_").append(key).append("_").append(announced);
+    name.append(dataSpec).append("_").append(key).append("_").append(announced);
     if (!tag.empty()) name.append("_").append(tag);
     name.append(kFeedFileExtension);
     return name;
@@ -211,22 +211,22 @@ std::optional<RealtimeFileInfo> parseRealtimeFileName(std::string_view name) {
     return info;
 }
 
-std::filesystem::path storedFolder(const std::filesystem::path& feed, std::string_view spec) {
-    return feed / "stored" / std::string(spec);
+std::filesystem::path storedFolder(const std::filesystem::path& feed, std::string_view dataSpec) {
+    return feed / "stored" / std::string(dataSpec);
 }
 
-std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view spec, std::string_view key) {
-    return feed / "realtime" / std::string(spec) / std::string(key);
+std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec, std::string_view key) {
+    return feed / "realtime" / std::string(dataSpec) / std::string(key);
 }
 
-std::vector<StoredFileInfo> listStoredFiles(const std::filesystem::path& feed, std::string_view spec) {
+std::vector<StoredFileInfo> listStoredFiles(const std::filesystem::path& feed, std::string_view dataSpec) {
     std::vector<StoredFileInfo> files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(storedFolder(feed, spec), ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(storedFolder(feed, dataSpec), ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         auto info = parseStoredFileName(it->path().filename().string());
-        if (!info || info->dataSpec != spec) continue;
+        if (!info || info->dataSpec != dataSpec) continue;
         info->path = it->path();
         files.push_back(std::move(*info));
     }
@@ -236,15 +236,15 @@ std::vector<StoredFileInfo> listStoredFiles(const std::filesystem::path& feed, s
     return files;
 }
 
-std::vector<RealtimeFileInfo> listRealtimeFiles(const std::filesystem::path& feed, std::string_view spec,
+std::vector<RealtimeFileInfo> listRealtimeFiles(const std::filesystem::path& feed, std::string_view dataSpec,
                                                 std::string_view key) {
     std::vector<RealtimeFileInfo> files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(realtimeFolder(feed, spec, key), ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(realtimeFolder(feed, dataSpec, key), ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         auto info = parseRealtimeFileName(it->path().filename().string());
-        if (!info || info->dataSpec != spec || info->key != key) continue;
+        if (!info || info->dataSpec != dataSpec || info->key != key) continue;
         info->path = it->path();
         files.push_back(std::move(*info));
     }

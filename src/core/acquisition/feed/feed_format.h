@@ -52,29 +52,29 @@ CivilDate raceWeekOf(const CivilDate& date);
 std::string raceWeekOf(std::string_view dateOrTimestamp);
 
 // Stored data specs the stand-in knows, and which options each accepts.
-bool isStoredDataSpec(std::string_view spec);
-bool storedSpecAllowsOption(std::string_view spec, int option);
+bool isStoredDataSpec(std::string_view dataSpec);
+bool storedSpecAllowsOption(std::string_view dataSpec, int option);
 // Real-time data specs the stand-in knows.
-bool isRealtimeDataSpec(std::string_view spec);
-// Whether key is well-formed for spec: a date YYYYMMDD or race key YYYYMMDDJJRR (course 01..10,
+bool isRealtimeDataSpec(std::string_view dataSpec);
+// Whether key is well-formed for data spec: a date YYYYMMDD or race key YYYYMMDDJJRR (course 01..10,
 // race 01..12) with a real date; the odds specs take race keys only.
-bool isRealtimeKey(std::string_view spec, std::string_view key);
+bool isRealtimeKey(std::string_view dataSpec, std::string_view key);
 
-std::string storedFileName(std::string_view spec, std::string_view timestamp, std::string_view week,
+std::string storedFileName(std::string_view dataSpec, std::string_view timestamp, std::string_view week,
                            std::string_view kinds, std::string_view tag);
 std::optional<StoredFileInfo> parseStoredFileName(std::string_view name);
-std::string realtimeFileName(std::string_view spec, std::string_view key, std::string_view announced,
+std::string realtimeFileName(std::string_view dataSpec, std::string_view key, std::string_view announced,
                              std::string_view tag);
 std::optional<RealtimeFileInfo> parseRealtimeFileName(std::string_view name);
 
-// Folders of a spec (and key) inside a feed.
-std::filesystem::path storedFolder(const std::filesystem::path& feed, std::string_view spec);
-std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view spec, std::string_view key);
+// Folders of a data spec (and key) inside a feed.
+std::filesystem::path storedFolder(const std::filesystem::path& feed, std::string_view dataSpec);
+std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec, std::string_view key);
 
-// The files of a spec in a feed, ordered by time stamp then name. Names that do not follow the
-// layout (or belong to another spec or key) are left out.
-std::vector<StoredFileInfo> listStoredFiles(const std::filesystem::path& feed, std::string_view spec);
-std::vector<RealtimeFileInfo> listRealtimeFiles(const std::filesystem::path& feed, std::string_view spec,
+// The files of a data spec in a feed, ordered by time stamp then name. Names that do not follow the
+// layout (or belong to another data spec or key) are left out.
+std::vector<StoredFileInfo> listStoredFiles(const std::filesystem::path& feed, std::string_view dataSpec);
+std::vector<RealtimeFileInfo> listRealtimeFiles(const std::filesystem::path& feed, std::string_view dataSpec,
                                                 std::string_view key);
 
 // Splits the bytes of a .jvd file into records, each returned with its CR LF. A bare LF ends a
