@@ -11,8 +11,8 @@
 namespace velbrook {
 
 // The on-disk layout of a feed folder (docs/feed.md):
-//   stored/<SPEC>/<SPEC>_<timestamp14>_<week8>_<KINDS>[_<tag>].jvd
-//   realtime/<SPEC>/<KEY>/<SPEC>_<KEY>_<announced14>[_<tag>].jvd
+//   stored/<DATASPEC>/<DATASPEC>_<timestamp14>_<week8>_<KINDS>[_<tag>].jvd
+//   realtime/<DATASPEC>/<KEY>/<DATASPEC>_<KEY>_<announced14>[_<tag>].jvd
 // Each .jvd file holds whole JV-Data records, CP932, one per line, each ending in CR LF.
 
 // A stored-data file: published at `timestamp`, belonging to the race week `week` (its Saturday).
