@@ -11,6 +11,7 @@
 #include "acquisition/demo/demo_feed.h"
 #include "acquisition/demo/demo_records.h"
 #include "acquisition/demo/demo_world.h"
+#include "records/odds_index.h"
 #include "records/atomic_file.h"
 #include "records/jv_uma.h"
 #include "records/odds_readers.h"
@@ -188,7 +189,7 @@ TEST_F(DemoFeedTest, TheFavouriteIsTheFavouriteInEveryBetType) {
         for (int b = 1; b <= d.torokuTosu; ++b) {
             for (int c = 1; c <= d.torokuTosu; ++c) {
                 if (a == b || a == c || b == c) continue;
-                int v = d.tan3[static_cast<std::size_t>(trifectaIndex(a, b, c))];
+                int v = d.tan3[static_cast<std::size_t>(TrifectaIndex(a, b, c))];
                 if (v > 0 && v < bestT) {
                     bestT = v;
                     first = a;

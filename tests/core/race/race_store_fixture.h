@@ -12,6 +12,7 @@
 
 #include "acquisition/demo/demo_records.h"
 #include "acquisition/store_layout.h"
+#include "records/odds_index.h"
 #include "app/clock.h"
 #include "app/credentials.h"
 #include "app/session.h"
@@ -176,11 +177,11 @@ class RaceStore {
             for (int b = 1; b <= n; ++b) {
                 for (int c = 1; c <= n; ++c) {
                     if (a == b || a == c || b == c) continue;
-                    const auto t = static_cast<std::size_t>(demo::trifectaIndex(a, b, c));
+                    const auto t = static_cast<std::size_t>(TrifectaIndex(a, b, c));
                     d.tan3[t] = 100 * a + 60 * b + 30 * c;
                     d.tan3Ninki[t] = 1;
                     if (a < b && b < c) {
-                        const auto f = static_cast<std::size_t>(demo::trioIndex(a, b, c));
+                        const auto f = static_cast<std::size_t>(TrioIndex(a, b, c));
                         d.fuk3[f] = 40 * (a + b + c);
                         d.fuk3Ninki[f] = 1;
                     }

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "acquisition/demo/demo_world.h"
+#include "records/odds_index.h"
 #include "text/dates.h"
 
 namespace velbrook::demo {
@@ -269,13 +270,13 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
             for (int c = 1; c <= n; ++c) {
                 if (c == a || c == b) continue;
                 double t = trifecta(a, b, c);
-                d.tan3[static_cast<std::size_t>(trifectaIndex(a, b, c))] = oddsFromProb(0.725, t);
+                d.tan3[static_cast<std::size_t>(TrifectaIndex(a, b, c))] = oddsFromProb(0.725, t);
                 int lo = std::min({a, b, c}), hi = std::max({a, b, c});
                 int mid = a + b + c - lo - hi;
                 if (a == lo && b == mid) {
                     double sum = trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) +
                                  trifecta(c, a, b) + trifecta(c, b, a);
-                    d.fuk3[static_cast<std::size_t>(trioIndex(a, b, c))] = oddsFromProb(0.75, sum);
+                    d.fuk3[static_cast<std::size_t>(TrioIndex(a, b, c))] = oddsFromProb(0.75, sum);
                     wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)] += sum;
                     wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(c)] += sum;
                     wide[static_cast<std::size_t>(b) * sz + static_cast<std::size_t>(c)] += sum;
@@ -401,9 +402,9 @@ HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::stri
         for (auto [x, y] : {std::pair{t[0], t[1]}, std::pair{t[0], t[2]}, std::pair{t[1], t[2]}}) {
             d.wide.push_back({kumi2(x, y), fin.wideLow[u(x)][u(y)] * 10LL, fin.wideNinki[u(x)][u(y)]});
         }
-        int ti = trioIndex(t[0], t[1], t[2]);
+        int ti = TrioIndex(t[0], t[1], t[2]);
         d.fuk3.push_back({kumi3(t[0], t[1], t[2]), fin.fuk3[u(ti)] * 10LL, fin.fuk3Ninki[u(ti)]});
-        int fi = trifectaIndex(first, second, third);
+        int fi = TrifectaIndex(first, second, third);
         d.tan3.push_back({kumi3(first, second, third), fin.tan3[u(fi)] * 10LL, fin.tan3Ninki[u(fi)]});
     }
     return d;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "acquisition/demo/record_builder.h"
+#include "records/odds_index.h"
 
 namespace velbrook::demo {
 namespace {
@@ -70,46 +71,6 @@ std::string RaceKeyData::key() const {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", race);
     return date + baba + buf;
-}
-
-int quinellaIndex(int a, int b) {
-    if (a == b) return 0;
-    if (a > b) std::swap(a, b);
-    return 17 * a - a * (a - 1) / 2 - (18 - a) + (b - a);
-}
-
-int exactaIndex(int a, int b) {
-    if (a == b) return 0;
-    return 17 * (a - 1) + b - (b > a ? 1 : 0);
-}
-
-int bracketIndex(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return 8 * a - a * (a - 1) / 2 - (8 - a) + (b - a);
-}
-
-int trioIndex(int a, int b, int c) {
-    int v[3] = {a, b, c};
-    std::sort(v, v + 3);
-    if (v[0] == v[1] || v[1] == v[2]) return 0;
-    int idx = 0;
-    for (int x = 1; x <= 16; ++x) {
-        for (int y = x + 1; y <= 17; ++y) {
-            for (int z = y + 1; z <= 18; ++z) {
-                ++idx;
-                if (x == v[0] && y == v[1] && z == v[2]) return idx;
-            }
-        }
-    }
-    return 0;
-}
-
-int trifectaIndex(int a, int b, int c) {
-    if (a == b || a == c || b == c) return 0;
-    int b1 = b - (b > a ? 1 : 0);
-    int c1 = c - (c > a ? 1 : 0);
-    int c2 = c1 - (c1 > b1 ? 1 : 0);
-    return 272 * (a - 1) + 16 * (b1 - 1) + c2;
 }
 
 std::string buildRA(const RaData& d) {
@@ -254,7 +215,7 @@ std::string buildO1(const OddsData& d) {
             if (a > maxWak || c > maxWak) continue;
             int v = d.wak[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
             if (v < 0 || d.torokuTosu < 9) continue;
-            int pos = 604 + 9 * (bracketIndex(a, c) - 1);
+            int pos = 604 + 9 * (WakIndex(a, c) - 1);
             b.num(pos, a, 1);
             b.num(pos + 1, c, 1);
             oddsField(b, pos + 2, v, 5);
@@ -277,7 +238,7 @@ std::string pairKind(const char* kind, const OddsData& d, int length, int entryL
     for (int a = 1; a <= kHorses; ++a) {
         for (int c = ordered ? 1 : a + 1; c <= kHorses; ++c) {
             if (a == c || a > d.torokuTosu || c > d.torokuTosu) continue;
-            int idx = ordered ? exactaIndex(a, c) : quinellaIndex(a, c);
+            int idx = ordered ? ExactaIndex(a, c) : PairIndex(a, c);
             int pos = 41 + entryLen * (idx - 1);
             b.num(pos, a, 2);
             b.num(pos + 2, c, 2);
@@ -319,7 +280,7 @@ std::string buildO5(const OddsData& d) {
     for (int a = 1; a <= n; ++a) {
         for (int c = a + 1; c <= n; ++c) {
             for (int e = c + 1; e <= n; ++e) {
-                int idx = trioIndex(a, c, e);
+                int idx = TrioIndex(a, c, e);
                 int pos = 41 + 15 * (idx - 1);
                 b.num(pos, a, 2);
                 b.num(pos + 2, c, 2);
@@ -341,7 +302,7 @@ std::string buildO6(const OddsData& d) {
         for (int c = 1; c <= n; ++c) {
             for (int e = 1; e <= n; ++e) {
                 if (a == c || a == e || c == e) continue;
-                int idx = trifectaIndex(a, c, e);
+                int idx = TrifectaIndex(a, c, e);
                 int pos = 41 + 17 * (idx - 1);
                 b.num(pos, a, 2);
                 b.num(pos + 2, c, 2);

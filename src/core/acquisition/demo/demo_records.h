@@ -281,11 +281,5 @@ std::string buildJC(const JcData& d);
 std::string buildTC(const TcData& d);
 std::string buildCC(const CcData& d);
 
-// Lexicographic entry indexes of the odds arrays (1-based).
-int quinellaIndex(int a, int b);        // a != b, 153
-int exactaIndex(int a, int b);          // a != b, 306
-int trioIndex(int a, int b, int c);     // distinct, 816
-int trifectaIndex(int a, int b, int c); // distinct, 4896
-int bracketIndex(int a, int b);         // 36
 
 }  // namespace velbrook::demo

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "acquisition/demo/demo_names.h"
+#include "records/bracket.h"
 #include "text/dates.h"
 
 namespace velbrook::demo {
@@ -387,7 +388,7 @@ private:
             run.horse = order[static_cast<std::size_t>(i)];
             Horse& h = m_w.horses[static_cast<std::size_t>(run.horse)];
             run.umaban = i + 1;
-            run.wak = wakOf(run.umaban, n);
+            run.wak = Wakjun(run.umaban, n);
             do {
                 run.jockey = m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
             } while (jockeysUsed.count(run.jockey));
@@ -430,13 +431,6 @@ private:
         rankPopularity(race);
         finishRace(race);
         if (thisWeek) addRaceDayChanges(race);
-    }
-
-    static int wakOf(int no, int tosu) {
-        if (tosu <= 8) return no;
-        int a = tosu / 8;
-        if ((8 - tosu % 8) * a < no) return 8 - (tosu - no) / (a + 1);
-        return (no - 1) / a + 1;
     }
 
     void rankPopularity(Race& race) {
