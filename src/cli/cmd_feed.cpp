@@ -4,22 +4,13 @@
 #include <string>
 
 #include "acquisition/feed/feed_settings.h"
+#include "app/settings.h"
 #include "commands.h"
 
 namespace velbrook::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program folder: --home, else $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook, else
-// ~/.local/share/velbrook.
-fs::path programFolderOf(const Context& ctx) {
-    if (!ctx.home.empty()) return ctx.home;
-    if (const char* v = std::getenv("VELBROOK_HOME"); v && *v) return v;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "velbrook";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "velbrook";
-    return fs::current_path() / "velbrook";
-}
 
 void printSettings(std::ostream& os, const fs::path& file, const FeedSettings& s) {
     std::string damaged;
@@ -40,7 +31,12 @@ void printSettings(std::ostream& os, const fs::path& file, const FeedSettings& s
 }  // namespace
 
 int runFeedSettings(Context& ctx) {
-    const fs::path file = feedSettingsPath(programFolderOf(ctx));
+    const std::string programFolder = ResolveProgramFolder(ctx.home, systemEnvironment());
+    if (programFolder.empty()) {
+        ctx.err << "velbrook-cli feed-settings: no program folder: give --home DIR or set VELBROOK_HOME or HOME\n";
+        return 1;
+    }
+    const fs::path file = feedSettingsPath(programFolder);
     std::vector<std::string> warnings;
     FeedSettings s = loadFeedSettings(file, &warnings);
     bool changed = false;
