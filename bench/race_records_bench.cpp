@@ -57,6 +57,30 @@ const Store& store() {
     return s;
 }
 
+// The 20 members a race card row reads: 10 of the race, 10 of the runner.
+void read20Members(const velbrook::JvDen& den, const velbrook::JvSei& sei) {
+    benchmark::DoNotOptimize(den.Hondai());
+    benchmark::DoNotOptimize(den.Ryakusyo6());
+    benchmark::DoNotOptimize(den.Kai());
+    benchmark::DoNotOptimize(den.Class());
+    benchmark::DoNotOptimize(den.Kyori());
+    benchmark::DoNotOptimize(den.Track());
+    benchmark::DoNotOptimize(den.StartTime());
+    benchmark::DoNotOptimize(den.Tosu());
+    benchmark::DoNotOptimize(den.Baba());
+    benchmark::DoNotOptimize(den.Week());
+    benchmark::DoNotOptimize(sei.Uma());
+    benchmark::DoNotOptimize(sei.Bamei());
+    benchmark::DoNotOptimize(sei.Sex());
+    benchmark::DoNotOptimize(sei.Age());
+    benchmark::DoNotOptimize(sei.Kisi());
+    benchmark::DoNotOptimize(sei.Futan());
+    benchmark::DoNotOptimize(sei.Zogen());
+    benchmark::DoNotOptimize(sei.ChakuKakutei());
+    benchmark::DoNotOptimize(sei.Odds());
+    benchmark::DoNotOptimize(sei.TimeDiff());
+}
+
 // Open both records and read 20 members (10 of each), as a race card row does.
 void BM_OpenRaSeRead20Members(benchmark::State& state) {
     const Store& s = store();
@@ -65,26 +89,7 @@ void BM_OpenRaSeRead20Members(benchmark::State& state) {
         velbrook::JvSei sei;
         den.Jv_Open_Loop(s.ra);
         sei.Jv_Open(s.se);
-        benchmark::DoNotOptimize(den.Hondai());
-        benchmark::DoNotOptimize(den.Ryakusyo6());
-        benchmark::DoNotOptimize(den.Kai());
-        benchmark::DoNotOptimize(den.Class());
-        benchmark::DoNotOptimize(den.Kyori());
-        benchmark::DoNotOptimize(den.Track());
-        benchmark::DoNotOptimize(den.StartTime());
-        benchmark::DoNotOptimize(den.Tosu());
-        benchmark::DoNotOptimize(den.Baba());
-        benchmark::DoNotOptimize(den.Week());
-        benchmark::DoNotOptimize(sei.Uma());
-        benchmark::DoNotOptimize(sei.Bamei());
-        benchmark::DoNotOptimize(sei.Sex());
-        benchmark::DoNotOptimize(sei.Age());
-        benchmark::DoNotOptimize(sei.Kisi());
-        benchmark::DoNotOptimize(sei.Futan());
-        benchmark::DoNotOptimize(sei.Zogen());
-        benchmark::DoNotOptimize(sei.ChakuKakutei());
-        benchmark::DoNotOptimize(sei.Odds());
-        benchmark::DoNotOptimize(sei.TimeDiff());
+        read20Members(den, sei);
     }
 }
 BENCHMARK(BM_OpenRaSeRead20Members);
@@ -108,26 +113,7 @@ void BM_Read20Members(benchmark::State& state) {
     den.Jv_Open_Loop(s.ra);
     sei.Jv_Open(s.se);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(den.Hondai());
-        benchmark::DoNotOptimize(den.Ryakusyo6());
-        benchmark::DoNotOptimize(den.Kai());
-        benchmark::DoNotOptimize(den.Class());
-        benchmark::DoNotOptimize(den.Kyori());
-        benchmark::DoNotOptimize(den.Track());
-        benchmark::DoNotOptimize(den.StartTime());
-        benchmark::DoNotOptimize(den.Tosu());
-        benchmark::DoNotOptimize(den.Baba());
-        benchmark::DoNotOptimize(den.Week());
-        benchmark::DoNotOptimize(sei.Uma());
-        benchmark::DoNotOptimize(sei.Bamei());
-        benchmark::DoNotOptimize(sei.Sex());
-        benchmark::DoNotOptimize(sei.Age());
-        benchmark::DoNotOptimize(sei.Kisi());
-        benchmark::DoNotOptimize(sei.Futan());
-        benchmark::DoNotOptimize(sei.Zogen());
-        benchmark::DoNotOptimize(sei.ChakuKakutei());
-        benchmark::DoNotOptimize(sei.Odds());
-        benchmark::DoNotOptimize(sei.TimeDiff());
+        read20Members(den, sei);
     }
 }
 BENCHMARK(BM_Read20Members);
