@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/download/download_owner.h"
-#include "acquisition/download/pdk_toku.h"
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/feed/feed_jv_link.h"
-#include "acquisition/feed/feed_settings.h"
-#include "acquisition/feed/feed_writer.h"
-#include "acquisition/store_writer.h"
-#include "app/clock.h"
-#include "records/atomic_file.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/acquisition/download/pdk_toku.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "feed/feed_jv_link.h"
+#include "feed/feed_settings.h"
+#include "feed/feed_writer.h"
+#include "core/store/store_writer.h"
+#include "core/text/clock.h"
+#include "core/records/atomic_file.h"
 
 // The stored-data download over a stand-in feed of a busy week: every race with its runners and
 // payouts. Compared with reading the same stream without storing, storing the records one file

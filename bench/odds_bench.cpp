@@ -6,9 +6,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "records/folders.h"
-#include "records/odds_index.h"
-#include "records/odds_readers.h"
+#include "core/records/folders.h"
+#include "core/records/odds_index.h"
+#include "core/records/odds_readers.h"
 
 namespace {
 

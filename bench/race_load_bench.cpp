@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../tests/core/race/race_store_fixture.h"
-#include "race/load_race.h"
+#include "core/race/load_race.h"
 
 // Picking a race in the main window: LoadRace of an 18-runner race with everything a race day has.
 
@@ -86,7 +86,7 @@ void BM_LoadRace_RaceDay18(benchmark::State& state) {
     const std::string key = k.key();
     const std::string dayDir = velbrook::RaceDayDir(key);
     for (auto _ : state) {
-        velbrook::LoadRace(store.session(), dayDir, key);
+        store.session().setRace(velbrook::LoadRace(store.session().folders(), store.session().settings(), dayDir, key));
         benchmark::DoNotOptimize(store.session().race().mainGrid.rowCount());
     }
     if (!store.session().race().hasOdds() || store.session().race().RaceTosu != kTosu) {
@@ -103,7 +103,7 @@ void BM_LoadRace_Result18(benchmark::State& state) {
     const std::string key = k.key();
     const std::string dayDir = velbrook::RaceDayDir(key);
     for (auto _ : state) {
-        velbrook::LoadRace(store.session(), dayDir, key);
+        store.session().setRace(velbrook::LoadRace(store.session().folders(), store.session().settings(), dayDir, key));
         benchmark::DoNotOptimize(store.session().race().mainGrid.rowCount());
     }
     if (!store.session().race().hasOdds() || store.session().race().CurPay.File() != velbrook::kTrue) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "records/jv_den.h"
-#include "records/jv_sei.h"
-#include "text/cp932.h"
+#include "core/records/jv_den.h"
+#include "core/records/jv_sei.h"
+#include "core/text/cp932.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
 namespace {
 

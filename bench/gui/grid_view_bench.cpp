@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "widgets/gridmodel.h"
-#include "widgets/gridview.h"
+#include "gui/widgets/gridmodel.h"
+#include "gui/widgets/gridview.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/credentials.h"
-#include "app/settings.h"
+#include "core/app/credentials.h"
+#include "core/app/settings.h"
 
 namespace velbrook::cli {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/clock.h"
-#include "app/session.h"
+#include "core/text/clock.h"
+#include "core/app/session.h"
 #include "commands.h"
 
 namespace velbrook::cli {

@@ -1,7 +1,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/main_window_data.h"
+#include "core/app/main_window_data.h"
 #include "cli_session.h"
 #include "commands.h"
 

@@ -7,14 +7,14 @@
 #include <ostream>
 #include <string>
 
-#include "acquisition/demo/demo_feed.h"
-#include "acquisition/demo/demo_world.h"
-#include "acquisition/feed/feed_settings.h"
-#include "acquisition/feed/feed_writer.h"
-#include "app/settings.h"
+#include "demo/demo_feed.h"
+#include "demo/demo_world.h"
+#include "feed/feed_settings.h"
+#include "feed/feed_writer.h"
+#include "core/app/settings.h"
 #include "commands.h"
 #include "download_support.h"
-#include "text/dates.h"
+#include "core/text/dates.h"
 
 namespace velbrook::cli {
 namespace {

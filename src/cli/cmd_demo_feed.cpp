@@ -2,9 +2,9 @@
 #include <chrono>
 #include <ostream>
 
-#include "acquisition/demo/demo_feed.h"
+#include "demo/demo_feed.h"
 #include "commands.h"
-#include "text/dates.h"
+#include "core/text/dates.h"
 
 namespace velbrook::cli {
 namespace {

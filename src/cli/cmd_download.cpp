@@ -2,10 +2,10 @@
 #include <ostream>
 #include <string>
 
-#include "app/session.h"
+#include "core/app/session.h"
 #include "commands.h"
 #include "download_support.h"
-#include "text/dates.h"
+#include "core/text/dates.h"
 
 namespace velbrook::cli {
 namespace {

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "acquisition/feed/feed_settings.h"
-#include "app/settings.h"
+#include "feed/feed_settings.h"
+#include "core/app/settings.h"
 #include "commands.h"
 
 namespace velbrook::cli {

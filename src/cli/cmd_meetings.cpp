@@ -3,7 +3,7 @@
 
 #include "commands.h"
 #include "download_support.h"
-#include "meetings/meeting_table.h"
+#include "core/store/meeting_table.h"
 
 namespace velbrook::cli {
 

@@ -1,11 +1,11 @@
 #include <ostream>
 #include <string>
 
-#include "acquisition/store_layout.h"
+#include "core/store/store_layout.h"
 #include "cli_session.h"
 #include "commands.h"
 #include "grid_printer.h"
-#include "race/load_race.h"
+#include "core/race/load_race.h"
 
 namespace velbrook::cli {
 
@@ -39,8 +39,7 @@ int runRace(Context& ctx) {
     auto rs = OpenReadSession(ctx, "race");
     if (!rs) return 1;
     Session& session = *rs->session;
-    LoadRace(session, RaceDayDir(key), key);
-    const RaceState& race = session.race();
+    const RaceState race = LoadRace(session.folders(), session.settings(), RaceDayDir(key), key);
     if (race.CurDen.File() != kTrue) {
         ctx.err << "velbrook-cli race: no race record for " << key << " in " << session.folders().race << "\n";
         return 1;

@@ -1,8 +1,8 @@
 #include <ostream>
 #include <string>
 
-#include "acquisition/store_layout.h"
-#include "app/main_window_data.h"
+#include "core/store/store_layout.h"
+#include "core/app/main_window_data.h"
 #include "cli_session.h"
 #include "commands.h"
 #include "grid_printer.h"

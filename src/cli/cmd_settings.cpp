@@ -1,9 +1,9 @@
 #include <ostream>
 
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/session.h"
-#include "app/settings.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "core/app/session.h"
+#include "core/app/settings.h"
 #include "commands.h"
 
 namespace velbrook::cli {

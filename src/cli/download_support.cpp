@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/credentials.h"
-#include "app/settings.h"
-#include "meetings/meeting_table.h"
-#include "text/dates.h"
+#include "core/app/credentials.h"
+#include "core/app/settings.h"
+#include "core/store/meeting_table.h"
+#include "core/text/dates.h"
 
 namespace velbrook::cli {
 namespace {

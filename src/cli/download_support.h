@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "acquisition/download/download_flows.h"
-#include "acquisition/download/download_owner.h"
-#include "acquisition/feed/feed_jv_link.h"
-#include "app/clock.h"
-#include "app/session.h"
+#include "core/acquisition/download/download_flows.h"
+#include "core/acquisition/download/download_owner.h"
+#include "feed/feed_jv_link.h"
+#include "core/text/clock.h"
+#include "core/app/session.h"
 #include "commands.h"
 
 namespace velbrook::cli {

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "record_dump.h"
-#include "records/change_records.h"
+#include "core/records/change_records.h"
 
 namespace velbrook::cli {
 namespace {

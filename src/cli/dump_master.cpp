@@ -1,12 +1,12 @@
 #include <string>
 
 #include "record_dump.h"
-#include "records/jv_kisi.h"
-#include "records/jv_rec.h"
-#include "records/jv_slop.h"
-#include "records/jv_tok.h"
-#include "records/jv_uma.h"
-#include "records/v_banusi.h"
+#include "core/records/jv_kisi.h"
+#include "core/records/jv_rec.h"
+#include "core/records/jv_slop.h"
+#include "core/records/jv_tok.h"
+#include "core/records/jv_uma.h"
+#include "core/records/v_banusi.h"
 
 namespace velbrook::cli {
 namespace {

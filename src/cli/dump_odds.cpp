@@ -2,9 +2,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "grid/color.h"
+#include "core/grid/color.h"
 #include "record_dump.h"
-#include "records/odds_readers.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook::cli {
 namespace {

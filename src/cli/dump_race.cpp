@@ -1,9 +1,9 @@
 #include "record_dump.h"
 
-#include "grid/color.h"
-#include "records/jv_den.h"
-#include "records/jv_pay.h"
-#include "records/jv_sei.h"
+#include "core/grid/color.h"
+#include "core/records/jv_den.h"
+#include "core/records/jv_pay.h"
+#include "core/records/jv_sei.h"
 
 namespace velbrook::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 namespace velbrook::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook::cli {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/startup.h"
-#include "widgets/dialogs.h"
+#include "gui/app/startup.h"
+#include "gui/widgets/dialogs.h"
 
 int main(int argc, char** argv) {
     // Without a display there is nothing to show: say how to run instead of failing obscurely.

@@ -1,4 +1,4 @@
-#include "app/frmmain.h"
+#include "gui/app/frmmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,13 +9,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/window_placement.h"
+#include "core/app/window_placement.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
-#include "race/load_race.h"
-#include "widgets/gridmodel.h"
-#include "widgets/gridview.h"
-#include "widgets/statuspanels.h"
+#include "core/race/load_race.h"
+#include "gui/widgets/gridmodel.h"
+#include "gui/widgets/gridview.h"
+#include "gui/widgets/statuspanels.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;

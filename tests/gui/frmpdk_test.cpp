@@ -1,4 +1,4 @@
-#include "acquisition/frmpdk.h"
+#include "gui/acquisition/frmpdk.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -8,14 +8,14 @@
 #include <atomic>
 #include <map>
 
-#include "acquisition/demo/demo_feed.h"
-#include "acquisition/feed/feed_settings.h"
-#include "acquisition/frmks.h"
-#include "app/frmmain.h"
+#include "demo/demo_feed.h"
+#include "feed/feed_settings.h"
+#include "gui/acquisition/frmks.h"
+#include "gui/app/frmmain.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
-#include "meetings/meeting_table.h"
-#include "widgets/statuspanels.h"
+#include "core/store/meeting_table.h"
+#include "gui/widgets/statuspanels.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;

@@ -1,4 +1,4 @@
-#include "app/frmset.h"
+#include "gui/app/frmset.h"
 
 #include <QLineEdit>
 #include <QPushButton>

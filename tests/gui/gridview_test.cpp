@@ -1,4 +1,4 @@
-#include "widgets/gridview.h"
+#include "gui/widgets/gridview.h"
 
 #include <QAbstractItemModelTester>
 #include <QFontDatabase>
@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "gui_test_main.h"
-#include "widgets/fonts.h"
-#include "widgets/gridmodel.h"
+#include "gui/widgets/fonts.h"
+#include "gui/widgets/gridmodel.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;

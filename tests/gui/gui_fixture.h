@@ -3,8 +3,8 @@
 #include <QImage>
 #include <memory>
 
-#include "acquisition/feed/feed_jv_link.h"
-#include "app/appcontext.h"
+#include "feed/feed_jv_link.h"
+#include "gui/app/appcontext.h"
 #include "core/race/race_store_fixture.h"
 #include "scripted_dialogs.h"
 

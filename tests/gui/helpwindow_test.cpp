@@ -1,4 +1,4 @@
-#include "app/helpwindow.h"
+#include "gui/app/helpwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "acquisition/feed/feed_jv_link.h"
-#include "acquisition/feedsettingsdialog.h"
+#include "feed/feed_jv_link.h"
+#include "gui/acquisition/feedsettingsdialog.h"
 #include "gui_test_main.h"
 #include "scripted_dialogs.h"
 

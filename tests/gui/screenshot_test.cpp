@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/settings.h"
+#include "core/app/settings.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
 

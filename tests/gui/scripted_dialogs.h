@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "widgets/dialogs.h"
+#include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui::guitest {
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "gui/app/startup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "acquisition/feed/feed_settings.h"
-#include "app/ini_file.h"
-#include "app/singleinstance.h"
+#include "feed/feed_settings.h"
+#include "core/app/ini_file.h"
+#include "gui/app/singleinstance.h"
 #include "gui_test_main.h"
 #include "scripted_dialogs.h"
 

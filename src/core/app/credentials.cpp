@@ -1,8 +1,8 @@
-#include "app/credentials.h"
+#include "core/app/credentials.h"
 
-#include "text/fixed_width.h"
-#include "text/utf8.h"
-#include "text/width_conv.h"
+#include "core/text/fixed_width.h"
+#include "core/text/utf8.h"
+#include "core/text/width_conv.h"
 
 #ifdef VELBROOK_HAVE_LIBSECRET
 #include <libsecret/secret.h>

@@ -1,12 +1,12 @@
-#include "app/ini_file.h"
+#include "core/app/ini_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "records/atomic_file.h"
-#include "text/cp932.h"
+#include "core/records/atomic_file.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/jv_startup.h"
+#include "core/app/jv_startup.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "acquisition/jv_error_text.h"
-#include "acquisition/jv_link.h"
-#include "app/clock.h"
+#include "core/acquisition/jv_error_text.h"
+#include "core/acquisition/jv_link.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 namespace {

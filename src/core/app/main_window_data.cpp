@@ -1,4 +1,4 @@
-#include "app/main_window_data.h"
+#include "core/app/main_window_data.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "acquisition/store_layout.h"
-#include "text/fixed_width.h"
-#include "text/width_conv.h"
+#include "core/store/store_layout.h"
+#include "core/text/fixed_width.h"
+#include "core/text/width_conv.h"
 
 namespace velbrook {
 

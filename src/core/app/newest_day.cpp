@@ -1,11 +1,11 @@
-#include "app/newest_day.h"
+#include "core/app/newest_day.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "app/main_window_data.h"
+#include "core/app/main_window_data.h"
 
 namespace velbrook {
 namespace {

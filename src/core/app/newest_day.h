@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "records/folders.h"
+#include "core/records/folders.h"
 
 namespace velbrook {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/ini_file.h"
-#include "app/settings.h"
-#include "meetings/meeting_table.h"
-#include "race/race_state.h"
-#include "records/folders.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "core/app/ini_file.h"
+#include "core/app/settings.h"
+#include "core/store/meeting_table.h"
+#include "core/race/race_state.h"
+#include "core/records/folders.h"
 
 namespace velbrook {
 
@@ -51,9 +51,13 @@ class Session {
     IniFile& ini() { return ini_; }
     CredentialStore& credentials() { return *credentials_; }
     const Clock& clock() const { return clock_; }
-    // The race picked in the main window (LoadRace replaces it).
-    RaceState& race() { return race_; }
+    // The race picked in the main window.
     const RaceState& race() const { return race_; }
+    // Swaps in a race LoadRace built (an empty state releases the race) and its print title.
+    void setRace(RaceState race) {
+        race_ = std::move(race);
+        settings_.PrintTitle = race_.printTitle;
+    }
     // This week's meetings; empty until the first BuildMeetingTable.
     MeetingTable& meetings() { return meetings_; }
     const MeetingTable& meetings() const { return meetings_; }

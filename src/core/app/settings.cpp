@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/credentials.h"
-#include "text/fixed_width.h"
-#include "text/vb_format.h"
+#include "core/app/credentials.h"
+#include "core/text/fixed_width.h"
+#include "core/text/vb_format.h"
 
 namespace velbrook {
 namespace {
@@ -121,8 +121,6 @@ std::string FolderFromSetting(std::size_t index, std::string_view value, std::st
     if (v == "/") return DefaultFolder(index, homeDir);
     return v;
 }
-
-Folders FoldersFrom(const Settings& s) { return Folders{s.Dir[0], s.Dir[1], s.Dir[2], s.Dir[3], s.Dir[4]}; }
 
 Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_view homeDir, LoadReport* report) {
     LoadReport local;

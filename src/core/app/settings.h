@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_file.h"
-#include "records/folders.h"
+#include "core/app/ini_file.h"
+#include "core/records/folders.h"
+#include "core/store/settings.h"
 
 namespace velbrook {
 
@@ -26,25 +27,6 @@ inline constexpr std::array<std::string_view, 5> kDirKeys{"DirDen", "DirUma", "D
 inline constexpr std::array<std::string_view, 5> kDirNames{"RACE", "MASTER", "ODDS", "BET", "LOG"};
 // [Odds Viewer] keys of Settings::OddsView slots 0..5.
 inline constexpr std::array<std::string_view, 6> kOddsViewKeys{"Wak", "Uma", "Wide", "UmaTan", "SanFuk", "SanTan"};
-
-// The settings of the run.
-struct Settings {
-    std::array<std::string, 5> Dir;      // race, master, odds, bet, log; each ends with '/'
-    std::array<std::string, 5> Private;  // credentials in kCredentialKeys order; element 0 upper case
-    std::array<std::int16_t, 8> OddsView{};
-    std::string BetMoney;
-    std::int16_t OdzTime = 0;    // 0 latest, 1 at a clock time, 2 minutes before the start
-    std::int16_t OdzHour = 0;    // hour = value + 7
-    std::int16_t OdzMinute = 0;  // minute = value * 5
-    std::int16_t OdzStart = 0;   // minutes before the start = value * 5
-    std::int16_t PrnColor = 0;
-    std::int16_t PrnOrientation = 0;
-    std::int16_t PrnZoom = 0;
-    std::int16_t PrnPaperSize = 0;
-    std::int16_t PrnCurrentX = 0;
-    std::int16_t PrnCurrentY = 0;
-    std::string PrintTitle;  // not stored
-};
 
 // Title, version and the software identification handed to the data service.
 struct AppIdentity {
@@ -89,8 +71,6 @@ std::string DefaultFolder(std::size_t index, std::string_view homeDir);
 // names nothing on this system and also gives the default.
 std::string FolderFromSetting(std::size_t index, std::string_view value, std::string_view homeDir,
                               std::string_view programFolder);
-
-Folders FoldersFrom(const Settings& s);
 
 // What LoadSettings did beyond filling the record.
 struct LoadReport {

@@ -1,10 +1,10 @@
-#include "app/settings_dialog.h"
+#include "core/app/settings_dialog.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "acquisition/store_layout.h"
-#include "app/session.h"
+#include "core/store/store_layout.h"
+#include "core/app/session.h"
 
 namespace velbrook {
 

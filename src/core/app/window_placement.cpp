@@ -1,4 +1,4 @@
-#include "app/window_placement.h"
+#include "core/app/window_placement.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 

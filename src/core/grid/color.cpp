@@ -1,4 +1,4 @@
-#include "grid/color.h"
+#include "core/grid/color.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/color.h"
+#include "core/grid/color.h"
 
 namespace velbrook {
 

@@ -1,14 +1,13 @@
-#include "race/load_race.h"
+#include "core/race/load_race.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "acquisition/store_layout.h"
-#include "app/session.h"
-#include "records/jv_sei.h"
-#include "text/fixed_width.h"
+#include "core/store/store_layout.h"
+#include "core/records/jv_sei.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 
@@ -212,20 +211,17 @@ Grid MainRunnerGridLayout() {
     return g;
 }
 
-void LoadRace(Session& session, std::string_view dayDirIn, std::string_view raceKeyIn) {
-    RaceState& st = session.race();
-    st = RaceState{};
+RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDirIn,
+                   std::string_view raceKeyIn) {
+    RaceState st;
     st.mainGrid = MainRunnerGridLayout();
 
     const std::string raceKey(raceKeyIn);
     const std::string dayDir = normalisedDayDir(dayDirIn);
     // Both name files: a key or folder that is not the race's own names nothing.
-    if (RaceDayDir(raceKey).empty() || dayDir != RaceDayDir(raceKey)) return;
+    if (RaceDayDir(raceKey).empty() || dayDir != RaceDayDir(raceKey)) return st;
     st.dayDir = dayDir;
     st.raceKey = raceKey;
-
-    const Folders& folders = session.folders();
-    Settings& settings = session.settings();
 
     JvDen& den = st.CurDen;
     den.Jv_Open(folders, dayDir + "RA" + raceKey);
@@ -233,7 +229,7 @@ void LoadRace(Session& session, std::string_view dayDirIn, std::string_view race
         st.CurRec.Jv_Open(rc.path);
     }
     st.CurPay.Jv_Open_AUTO(folders, dayDir + "HR" + raceKey + ".txt");
-    settings.PrintTitle = TrimAscii(den.Baba() + " " + den.Race() + "R " + den.Hondai() + " " + den.JokenRyaku());
+    st.printTitle = TrimAscii(den.Baba() + " " + den.Race() + "R " + den.Hondai() + " " + den.JokenRyaku());
 
     st.DmTopUma = 0;
     st.RaceTosu = static_cast<std::int16_t>(std::max(0, intValue(den.Tosu())));
@@ -307,9 +303,8 @@ void LoadRace(Session& session, std::string_view dayDirIn, std::string_view race
 
     st.panel1 = statusPanel1(den);
     st.panel2 = Trim(trackText(st, folders));
+    return st;
 }
-
-void ReleaseRace(Session& session) { session.race() = RaceState{}; }
 
 OddsViewerAction OddsViewerFor(const RaceState& race) {
     if (race.hasOdds()) return {true, {}};

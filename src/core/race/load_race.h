@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
-#include "grid/grid.h"
-#include "race/race_state.h"
+#include "core/records/folders.h"
+#include "core/store/settings.h"
+#include "core/grid/grid.h"
+#include "core/race/race_state.h"
 
 namespace velbrook {
-
-class Session;
 
 // The odds snapshot key (yyyyMMddhhmm) of the odds-time settings for a race of date xDate
 // (yyyymmdd) that starts at startTime ("hh:mm"); empty for the latest snapshot.
@@ -29,15 +28,14 @@ enum MainRunnerColumn : int {
     kColWak = 0, kColUma, kColChaku, kColNinki, kColBamei, kColKisi, kColFutan, kColFuku, kColChok
 };
 
-// Loads a race into session.race(): the race, payout, course-record, odds, body-weight and
-// data-mining records, one runner record per horse number, scratches and jockey changes, the
-// main window's runner grid and status panels 1 and 2, and Settings::PrintTitle. dayDir is
-// YYYY/YYYYMMDD/ (a '\' separator is accepted), raceKey the race's file key. Missing files are
-// not errors: what they would fill stays empty. A key or folder that cannot name a race of the
-// store loads nothing (the state is cleared and its grid has the header row only).
-void LoadRace(Session& session, std::string_view dayDir, std::string_view raceKey);
-// Drops the current race (the main window does when it closes).
-void ReleaseRace(Session& session);
+// Loads a race: the race, payout, course-record, odds, body-weight and data-mining records, one
+// runner record per horse number, scratches and jockey changes, the main window's runner grid,
+// status panels 1 and 2 and the print title. dayDir is YYYY/YYYYMMDD/ (a '\' separator is
+// accepted), raceKey the race's file key. Missing files are not errors: what they would fill stays
+// empty. A key or folder that cannot name a race of the store loads nothing (an empty state whose
+// grid has the header row only). Reads the store only; the caller swaps the result in.
+RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDir,
+                   std::string_view raceKey);
 
 // What the "オッズビュア" button does for the loaded race.
 struct OddsViewerAction {

@@ -1,4 +1,4 @@
-#include "race/race_state.h"
+#include "core/race/race_state.h"
 
 namespace velbrook {
 

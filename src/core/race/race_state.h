@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "grid/color.h"
-#include "grid/grid.h"
-#include "records/change_records.h"
-#include "records/jv_den.h"
-#include "records/jv_pay.h"
-#include "records/jv_rec.h"
-#include "records/odds_readers.h"
+#include "core/grid/color.h"
+#include "core/grid/grid.h"
+#include "core/records/change_records.h"
+#include "core/records/jv_den.h"
+#include "core/records/jv_pay.h"
+#include "core/records/jv_rec.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook {
 
@@ -126,6 +126,8 @@ struct RaceState {
     Grid mainGrid;
     std::string panel1;
     std::string panel2;
+    // Course, race number, name and class: the title printed above a grid of this race.
+    std::string printTitle;
 
     // True once a race was loaded (even one whose files are missing).
     bool loaded() const { return !raceKey.empty(); }

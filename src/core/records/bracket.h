@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "grid/color.h"
+#include "core/grid/color.h"
 
 namespace velbrook {
 

@@ -1,11 +1,11 @@
-#include "records/change_records.h"
+#include "core/records/change_records.h"
 
 #include <algorithm>
 
-#include "records/code_tables.h"
-#include "records/record_file.h"
-#include "text/cp932.h"
-#include "text/fixed_width.h"
+#include "core/records/code_tables.h"
+#include "core/records/record_file.h"
+#include "core/text/cp932.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -1,11 +1,11 @@
-#include "records/code_tables.h"
+#include "core/records/code_tables.h"
 
 #include <array>
 #include <span>
 
-#include "text/fixed_width.h"
-#include "text/vb_format.h"
-#include "text/width_conv.h"
+#include "core/text/fixed_width.h"
+#include "core/text/vb_format.h"
+#include "core/text/width_conv.h"
 
 namespace velbrook {
 namespace {

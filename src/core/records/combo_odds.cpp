@@ -1,6 +1,6 @@
-#include "records/odds_index.h"
-#include "records/odds_readers.h"
-#include "text/fixed_width.h"
+#include "core/records/odds_index.h"
+#include "core/records/odds_readers.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -1,6 +1,6 @@
-#include "records/field_format.h"
+#include "core/records/field_format.h"
 
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 

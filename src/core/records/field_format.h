@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,11 +1,11 @@
-#include "records/jv_den.h"
+#include "core/records/jv_den.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "records/bracket.h"
-#include "records/code_tables.h"
-#include "text/fixed_width.h"
+#include "core/records/bracket.h"
+#include "core/records/code_tables.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "records/folders.h"
-#include "records/jv_record.h"
+#include "core/records/folders.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,7 +1,7 @@
-#include "records/jv_kisi.h"
+#include "core/records/jv_kisi.h"
 
-#include "records/code_tables.h"
-#include "text/fixed_width.h"
+#include "core/records/code_tables.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "records/field_format.h"
-#include "records/jv_record.h"
+#include "core/records/field_format.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,6 +1,6 @@
-#include "records/jv_pay.h"
+#include "core/records/jv_pay.h"
 
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "records/folders.h"
-#include "records/jv_record.h"
+#include "core/records/folders.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,9 +1,9 @@
-#include "records/jv_rec.h"
+#include "core/records/jv_rec.h"
 
-#include "records/code_tables.h"
-#include "records/field_format.h"
-#include "text/cp932.h"
-#include "text/dates.h"
+#include "core/records/code_tables.h"
+#include "core/records/field_format.h"
+#include "core/text/cp932.h"
+#include "core/text/dates.h"
 
 namespace velbrook {
 namespace {

@@ -1,11 +1,11 @@
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 #include <algorithm>
 
-#include "records/code_tables.h"
-#include "text/cp932.h"
-#include "text/dates.h"
-#include "text/fixed_width.h"
+#include "core/records/code_tables.h"
+#include "core/text/cp932.h"
+#include "core/text/dates.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/record_file.h"
+#include "core/records/record_file.h"
 
 namespace velbrook {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "grid/color.h"
-#include "records/folders.h"
-#include "records/jv_record.h"
+#include "core/grid/color.h"
+#include "core/records/folders.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,8 +1,8 @@
-#include "records/jv_slop.h"
+#include "core/records/jv_slop.h"
 
-#include "records/field_format.h"
-#include "text/cp932.h"
-#include "text/fixed_width.h"
+#include "core/records/field_format.h"
+#include "core/text/cp932.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

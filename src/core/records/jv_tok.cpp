@@ -1,11 +1,11 @@
-#include "records/jv_tok.h"
+#include "core/records/jv_tok.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "records/bracket.h"
-#include "records/code_tables.h"
-#include "records/field_format.h"
+#include "core/records/bracket.h"
+#include "core/records/code_tables.h"
+#include "core/records/field_format.h"
 
 namespace velbrook {
 namespace {

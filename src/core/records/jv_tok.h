@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook {
 

@@ -1,9 +1,9 @@
-#include "records/jv_uma.h"
+#include "core/records/jv_uma.h"
 
 #include <array>
 #include <cstdio>
 
-#include "records/bracket.h"
+#include "core/records/bracket.h"
 
 namespace velbrook {
 

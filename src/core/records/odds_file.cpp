@@ -1,9 +1,9 @@
-#include "records/odds_file.h"
+#include "core/records/odds_file.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "records/record_file.h"
+#include "core/records/record_file.h"
 
 namespace velbrook {
 

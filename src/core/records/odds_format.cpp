@@ -1,9 +1,9 @@
-#include "records/odds_format.h"
+#include "core/records/odds_format.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
 namespace velbrook {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/odds_index.h"
+#include "core/records/odds_index.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/color.h"
-#include "records/odds_format.h"
-#include "records/odds_record.h"
+#include "core/grid/color.h"
+#include "core/records/odds_format.h"
+#include "core/records/odds_record.h"
 
 namespace velbrook {
 

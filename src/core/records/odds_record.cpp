@@ -1,9 +1,9 @@
-#include "records/odds_record.h"
+#include "core/records/odds_record.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "records/sort.h"
+#include "core/records/sort.h"
 
 namespace velbrook {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/folders.h"
-#include "records/jv_record.h"
-#include "records/odds_file.h"
+#include "core/records/folders.h"
+#include "core/records/jv_record.h"
+#include "core/records/odds_file.h"
 
 namespace velbrook {
 

@@ -1,4 +1,4 @@
-#include "records/record_file.h"
+#include "core/records/record_file.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "records/sort.h"
+#include "core/records/sort.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
-#include "records/v_banusi.h"
+#include "core/records/v_banusi.h"
 
-#include "records/field_format.h"
+#include "core/records/field_format.h"
 
 namespace velbrook {
 namespace {

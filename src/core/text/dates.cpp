@@ -1,4 +1,4 @@
-#include "text/dates.h"
+#include "core/text/dates.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "text/cp932.h"
-#include "text/dates.h"
-#include "text/utf8.h"
+#include "core/text/cp932.h"
+#include "core/text/dates.h"
+#include "core/text/utf8.h"
 
 namespace velbrook {
 namespace {

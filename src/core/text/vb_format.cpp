@@ -1,4 +1,4 @@
-#include "text/vb_format.h"
+#include "core/text/vb_format.h"
 
 #include <algorithm>
 #include <cmath>

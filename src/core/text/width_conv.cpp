@@ -1,8 +1,8 @@
-#include "text/width_conv.h"
+#include "core/text/width_conv.h"
 
 #include <array>
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 namespace velbrook {
 namespace {

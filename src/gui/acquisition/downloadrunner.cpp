@@ -1,12 +1,12 @@
-#include "acquisition/downloadrunner.h"
+#include "gui/acquisition/downloadrunner.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QWidget>
 
-#include "app/appcontext.h"
-#include "app/session.h"
-#include "widgets/dialogs.h"
+#include "gui/app/appcontext.h"
+#include "core/app/session.h"
+#include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {

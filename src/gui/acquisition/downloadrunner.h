@@ -9,9 +9,9 @@
 #include <memory>
 #include <mutex>
 
-#include "acquisition/download/download_flows.h"
-#include "acquisition/download/download_owner.h"
-#include "app/main_window_data.h"
+#include "core/acquisition/download/download_flows.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/app/main_window_data.h"
 
 class QThread;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "acquisition/feedsettingsdialog.h"
+#include "gui/acquisition/feedsettingsdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/dialogs.h"
+#include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {

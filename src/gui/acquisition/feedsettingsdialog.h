@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "acquisition/feed/feed_settings.h"
+#include "feed/feed_settings.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,15 +1,15 @@
-#include "acquisition/frmks.h"
+#include "gui/acquisition/frmks.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "acquisition/downloadrunner.h"
-#include "acquisition/jv_link.h"
-#include "app/appcontext.h"
-#include "app/session.h"
-#include "grid/grid.h"
-#include "widgets/statuspanels.h"
+#include "gui/acquisition/downloadrunner.h"
+#include "core/acquisition/jv_link.h"
+#include "gui/app/appcontext.h"
+#include "core/app/session.h"
+#include "core/grid/grid.h"
+#include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {
 

@@ -1,15 +1,15 @@
-#include "acquisition/frmpdk.h"
+#include "gui/acquisition/frmpdk.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "acquisition/jv_link.h"
-#include "app/appcontext.h"
-#include "app/session.h"
-#include "grid/grid.h"
-#include "widgets/statuspanels.h"
+#include "core/acquisition/jv_link.h"
+#include "gui/app/appcontext.h"
+#include "core/app/session.h"
+#include "core/grid/grid.h"
+#include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {
 namespace {

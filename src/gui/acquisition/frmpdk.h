@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "acquisition/downloadrunner.h"
+#include "gui/acquisition/downloadrunner.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "app/frmmain.h"
+#include "gui/app/frmmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,23 +17,23 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "acquisition/frmks.h"
-#include "acquisition/frmpdk.h"
-#include "acquisition/jv_link.h"
-#include "app/appcontext.h"
-#include "app/frmset.h"
-#include "app/helpwindow.h"
-#include "app/jv_startup.h"
-#include "app/newest_day.h"
-#include "app/session.h"
-#include "app/window_placement.h"
-#include "meetings/meeting_table.h"
-#include "race/load_race.h"
-#include "widgets/dialogs.h"
-#include "widgets/fonts.h"
-#include "widgets/gridview.h"
-#include "widgets/placement.h"
-#include "widgets/statuspanels.h"
+#include "gui/acquisition/frmks.h"
+#include "gui/acquisition/frmpdk.h"
+#include "core/acquisition/jv_link.h"
+#include "gui/app/appcontext.h"
+#include "gui/app/frmset.h"
+#include "gui/app/helpwindow.h"
+#include "core/app/jv_startup.h"
+#include "core/app/newest_day.h"
+#include "core/app/session.h"
+#include "core/app/window_placement.h"
+#include "core/store/meeting_table.h"
+#include "core/race/load_race.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/fonts.h"
+#include "gui/widgets/gridview.h"
+#include "gui/widgets/placement.h"
+#include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {
 namespace {
@@ -360,7 +360,7 @@ void frmMain::pickRace(int row) {
     if (row < 0 || row >= static_cast<int>(m_raceRows.size())) return;
     const std::string key = m_raceRows[static_cast<std::size_t>(row)].DateBabaRace;
     m_raceKey = qs(key);
-    LoadRace(m_ctx.session, RaceDayDir(key), key);
+    m_ctx.session.setRace(LoadRace(m_ctx.session.folders(), m_ctx.session.settings(), RaceDayDir(key), key));
     const RaceState& race = m_ctx.session.race();
     m_grid->setGrid(race.mainGrid);
     m_status->setPanel(1, qs(race.panel1));
@@ -450,7 +450,7 @@ void frmMain::layoutGrowing() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    ReleaseRace(m_ctx.session);
+    m_ctx.session.setRace(RaceState{});
     if (!m_ctx.readOnly) {
         IniFile& ini = m_ctx.session.ini();
         savePlacement(*this, ini, placement_keys::kMain);

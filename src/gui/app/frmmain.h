@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "acquisition/downloadrunner.h"
-#include "app/main_window_data.h"
+#include "gui/acquisition/downloadrunner.h"
+#include "core/app/main_window_data.h"
 
 class QAction;
 class QCheckBox;

@@ -1,15 +1,15 @@
-#include "app/frmset.h"
+#include "gui/app/frmset.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/appcontext.h"
-#include "app/session.h"
-#include "app/settings_dialog.h"
-#include "grid/grid.h"
-#include "widgets/dialogs.h"
+#include "gui/app/appcontext.h"
+#include "core/app/session.h"
+#include "core/app/settings_dialog.h"
+#include "core/grid/grid.h"
+#include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/helpwindow.h"
+#include "gui/app/helpwindow.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "widgets/dialogs.h"
+#include "gui/widgets/dialogs.h"
 
 // The help pages are compiled into the GUI library; a static library needs its resources
 // registered by hand.

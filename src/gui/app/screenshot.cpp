@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "gui/app/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "acquisition/frmpdk.h"
-#include "app/appcontext.h"
-#include "app/frmmain.h"
+#include "gui/acquisition/frmpdk.h"
+#include "gui/app/appcontext.h"
+#include "gui/app/frmmain.h"
 
 namespace velbrook::gui {
 

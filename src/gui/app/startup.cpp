@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "gui/app/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "acquisition/feed/feed_jv_link.h"
-#include "acquisition/feedsettingsdialog.h"
-#include "app/appcontext.h"
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/frmmain.h"
-#include "app/frmset.h"
-#include "app/newest_day.h"
-#include "app/screenshot.h"
-#include "app/session.h"
-#include "app/settings.h"
-#include "app/singleinstance.h"
-#include "widgets/dialogs.h"
+#include "feed/feed_jv_link.h"
+#include "gui/acquisition/feedsettingsdialog.h"
+#include "gui/app/appcontext.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "gui/app/frmmain.h"
+#include "gui/app/frmset.h"
+#include "core/app/newest_day.h"
+#include "gui/app/screenshot.h"
+#include "core/app/session.h"
+#include "core/app/settings.h"
+#include "gui/app/singleinstance.h"
+#include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/fonts.h"
+#include "gui/widgets/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

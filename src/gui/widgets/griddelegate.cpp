@@ -1,8 +1,8 @@
-#include "widgets/griddelegate.h"
+#include "gui/widgets/griddelegate.h"
 
 #include <QPainter>
 
-#include "widgets/gridmodel.h"
+#include "gui/widgets/gridmodel.h"
 
 namespace velbrook::gui {
 

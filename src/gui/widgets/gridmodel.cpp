@@ -1,10 +1,10 @@
-#include "widgets/gridmodel.h"
+#include "gui/widgets/gridmodel.h"
 
 #include <QBrush>
 #include <QColor>
 #include <cmath>
 
-#include "widgets/fonts.h"
+#include "gui/widgets/fonts.h"
 
 namespace velbrook::gui {
 namespace {

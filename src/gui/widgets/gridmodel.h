@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 namespace velbrook::gui {
 

@@ -1,9 +1,9 @@
-#include "widgets/gridview.h"
+#include "gui/widgets/gridview.h"
 
 #include <QHeaderView>
 
-#include "widgets/griddelegate.h"
-#include "widgets/gridmodel.h"
+#include "gui/widgets/griddelegate.h"
+#include "gui/widgets/gridmodel.h"
 
 namespace velbrook::gui {
 

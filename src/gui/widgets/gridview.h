@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 namespace velbrook::gui {
 

@@ -1,9 +1,9 @@
-#include "widgets/placement.h"
+#include "gui/widgets/placement.h"
 
 #include <QWidget>
 
-#include "app/window_placement.h"
-#include "grid/grid.h"
+#include "core/app/window_placement.h"
+#include "core/grid/grid.h"
 
 namespace velbrook::gui {
 

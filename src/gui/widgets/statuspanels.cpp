@@ -1,8 +1,8 @@
-#include "widgets/statuspanels.h"
+#include "gui/widgets/statuspanels.h"
 
 #include <QLabel>
 
-#include "grid/grid.h"
+#include "core/grid/grid.h"
 
 namespace velbrook::gui {
 

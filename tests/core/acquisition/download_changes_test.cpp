@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/download/change_fetch.h"
-#include "acquisition/download/owner_fetch.h"
-#include "acquisition/jv_error_text.h"
+#include "core/acquisition/download/change_fetch.h"
+#include "core/acquisition/download/owner_fetch.h"
+#include "core/acquisition/jv_error_text.h"
 #include "download_test_support.h"
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

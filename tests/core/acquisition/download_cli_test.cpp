@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "acquisition/jv_error_text.h"
+#include "core/acquisition/jv_error_text.h"
 #include "download_test_support.h"
 
 namespace velbrook {

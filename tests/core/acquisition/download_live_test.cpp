@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/download/pdk_odds.h"
-#include "acquisition/jv_error_text.h"
+#include "core/acquisition/download/pdk_odds.h"
+#include "core/acquisition/jv_error_text.h"
 #include "download_test_support.h"
 
 namespace velbrook {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "acquisition/download/pdk_race.h"
-#include "acquisition/download/pdk_toku.h"
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/jv_error_text.h"
+#include "core/acquisition/download/pdk_race.h"
+#include "core/acquisition/download/pdk_toku.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/acquisition/jv_error_text.h"
 #include "download_test_support.h"
 
 namespace velbrook {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/download/download_flows.h"
-#include "acquisition/download/download_owner.h"
-#include "acquisition/feed/feed_jv_link.h"
-#include "acquisition/feed/feed_settings.h"
-#include "acquisition/feed/feed_writer.h"
-#include "acquisition/jv_link.h"
-#include "app/clock.h"
+#include "core/acquisition/download/download_flows.h"
+#include "core/acquisition/download/download_owner.h"
+#include "feed/feed_jv_link.h"
+#include "feed/feed_settings.h"
+#include "feed/feed_writer.h"
+#include "core/acquisition/jv_link.h"
+#include "core/text/clock.h"
 #include "core/acquisition/feed_test_support.h"
 #include "core/acquisition/record_fixture.h"
-#include "meetings/meeting_table.h"
-#include "records/atomic_file.h"
+#include "core/store/meeting_table.h"
+#include "core/records/atomic_file.h"
 
 namespace velbrook::test {
 

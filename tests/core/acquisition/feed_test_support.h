@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "acquisition/feed/feed_jv_link.h"
+#include "feed/feed_jv_link.h"
 
 namespace velbrook::test {
 

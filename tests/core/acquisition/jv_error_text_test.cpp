@@ -1,4 +1,4 @@
-#include "acquisition/jv_error_text.h"
+#include "core/acquisition/jv_error_text.h"
 
 #include <gtest/gtest.h>
 

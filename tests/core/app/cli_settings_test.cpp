@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/credentials.h"
+#include "core/app/credentials.h"
 #include "core/app/temp_dir.h"
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/credentials.h"
+#include "core/app/credentials.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "core/app/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/app/temp_dir.h"
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/jv_startup.h"
+#include "core/app/jv_startup.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
 
-#include "acquisition/jv_link.h"
-#include "app/clock.h"
+#include "core/acquisition/jv_link.h"
+#include "core/text/clock.h"
 #include "core/app/temp_dir.h"
 
 namespace velbrook {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/demo/demo_records.h"
-#include "app/main_window_data.h"
+#include "demo/demo_records.h"
+#include "core/app/main_window_data.h"
 #include "core/app/temp_dir.h"
 
 namespace velbrook {

@@ -1,4 +1,4 @@
-#include "app/newest_day.h"
+#include "core/app/newest_day.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "app/settings_dialog.h"
+#include "core/app/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/session.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "core/app/session.h"
 #include "core/app/temp_dir.h"
 
 namespace velbrook {

@@ -1,15 +1,15 @@
-#include "app/settings.h"
+#include "core/app/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <regex>
 
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/session.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "core/app/session.h"
 #include "core/app/temp_dir.h"
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "records/atomic_file.h"
+#include "core/records/atomic_file.h"
 
 namespace velbrook::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/window_placement.h"
+#include "core/app/window_placement.h"
 #include "core/app/temp_dir.h"
 
 namespace velbrook {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/race/race_store_fixture.h"
-#include "race/load_race.h"
-#include "records/bracket.h"
+#include "core/race/load_race.h"
+#include "core/records/bracket.h"
 
 namespace velbrook {
 namespace {
@@ -80,7 +80,7 @@ class LoadRaceTest : public ::testing::Test {
         }
     }
     const RaceState& load() {
-        LoadRace(store.session(), kDayDir, kKey);
+        store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), kDayDir, kKey));
         return store.session().race();
     }
     static const Cell& at(const RaceState& st, int horse, int col) {
@@ -394,7 +394,7 @@ TEST_F(LoadRaceTest, KeysThatNameNoRaceLoadNothing) {
              {"2024/20240527/", kKey},  // folder of another day
              {kDayDir, "2024052605"},
              {"", ""}}) {
-        LoadRace(store.session(), dir, key);
+        store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), dir, key));
         const RaceState& st = store.session().race();
         EXPECT_FALSE(st.loaded()) << dir << " " << key;
         EXPECT_EQ(st.CurDen.File(), kFalse);
@@ -402,7 +402,7 @@ TEST_F(LoadRaceTest, KeysThatNameNoRaceLoadNothing) {
         EXPECT_EQ(st.mainGrid.columnCount(), 9u);
     }
     // A '\' separator is the same folder.
-    LoadRace(store.session(), "2024\\20240526\\", kKey);
+    store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), "2024\\20240526\\", kKey));
     EXPECT_EQ(store.session().race().RaceTosu, kTosu);
 }
 
@@ -419,7 +419,7 @@ TEST_F(LoadRaceTest, APickReplacesThePreviousRaceWhole) {
     for (int n = 1; n <= 6; ++n) {
         store.put(RaceArea::Race, "SE", otherKey, demo::buildSE(RaceStore::runner(other, n, 6)), RaceStore::twoDigit(n));
     }
-    LoadRace(store.session(), kDayDir, otherKey);
+    store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), kDayDir, otherKey));
     const RaceState& st = store.session().race();
     EXPECT_EQ(st.raceKey, otherKey);
     EXPECT_FALSE(st.hasOdds());
@@ -429,7 +429,7 @@ TEST_F(LoadRaceTest, APickReplacesThePreviousRaceWhole) {
     EXPECT_EQ(st.RaceUma[1].Chaku, "");
     EXPECT_EQ(st.mainGrid.rowCount(), 6u);
 
-    ReleaseRace(store.session());
+    store.session().setRace(RaceState{});
     EXPECT_FALSE(store.session().race().loaded());
 }
 
@@ -452,19 +452,19 @@ TEST(OddsViewer, MessagesForARaceWithoutOdds) {
     for (const Case& c : cases) {
         const demo::RaceKeyData k = RaceStore::key(c.date, "06", c.withRaceRecord ? 5 : 6);
         if (c.withRaceRecord) store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(RaceStore::race(k, 8)));
-        LoadRace(store.session(), RaceDayDir(k.key()), k.key());
+        store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
         OddsViewerAction a = OddsViewerFor(store.session().race());
         EXPECT_FALSE(a.open) << c.date;
         EXPECT_EQ(a.message, c.message) << c.date << " " << c.withRaceRecord;
     }
     // Nothing picked yet: no talk of 1993.
-    ReleaseRace(store.session());
+    store.session().setRace(RaceState{});
     EXPECT_EQ(OddsViewerFor(store.session().race()).message, oneLine);
 
     // With odds the window opens.
     const demo::RaceKeyData k = RaceStore::key("20050605", "06", 5);
     store.addSnapshot("O1", k.key(), demo::buildO1(RaceStore::winOdds(k, 8, "06051500")));
-    LoadRace(store.session(), RaceDayDir(k.key()), k.key());
+    store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
     OddsViewerAction a = OddsViewerFor(store.session().race());
     EXPECT_TRUE(a.open);
     EXPECT_EQ(a.message, "");

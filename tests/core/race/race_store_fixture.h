@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/demo/demo_records.h"
-#include "acquisition/store_layout.h"
-#include "records/odds_index.h"
-#include "app/clock.h"
-#include "app/credentials.h"
-#include "app/session.h"
-#include "records/atomic_file.h"
+#include "demo/demo_records.h"
+#include "core/store/store_layout.h"
+#include "core/records/odds_index.h"
+#include "core/text/clock.h"
+#include "core/app/credentials.h"
+#include "core/app/session.h"
+#include "core/records/atomic_file.h"
 
 namespace velbrook::testing {
 

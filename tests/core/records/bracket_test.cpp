@@ -1,4 +1,4 @@
-#include "records/bracket.h"
+#include "core/records/bracket.h"
 
 #include <gtest/gtest.h>
 

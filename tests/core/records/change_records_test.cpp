@@ -1,4 +1,4 @@
-#include "records/change_records.h"
+#include "core/records/change_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/code_tables.h"
+#include "core/records/code_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "odds_fixture.h"
-#include "records/odds_readers.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "record_fixture.h"
-#include "records/odds_index.h"
+#include "core/records/odds_index.h"
 
 namespace velbrook::test {
 

@@ -1,4 +1,4 @@
-#include "records/odds_format.h"
+#include "core/records/odds_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "grid/color.h"
+#include "core/grid/color.h"
 #include "odds_fixture.h"
-#include "records/odds_readers.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "odds_fixture.h"
-#include "records/odds_readers.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "odds_fixture.h"
-#include "records/odds_readers.h"
+#include "core/records/odds_readers.h"
 
 namespace velbrook::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "record_fixture.h"
-#include "records/jv_den.h"
-#include "records/jv_pay.h"
-#include "records/jv_sei.h"
+#include "core/records/jv_den.h"
+#include "core/records/jv_pay.h"
+#include "core/records/jv_sei.h"
 
 namespace velbrook {
 namespace {

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 namespace velbrook::test {
 

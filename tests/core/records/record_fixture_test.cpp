@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "records/jv_record.h"
+#include "core/records/jv_record.h"
 
 namespace velbrook::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "text/fixed_width.h"
+#include "core/text/fixed_width.h"
 
-#include "text/cp932.h"
+#include "core/text/cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/width_conv.h"
+#include "core/text/width_conv.h"
 
 #include <gtest/gtest.h>
 

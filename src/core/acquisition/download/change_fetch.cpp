@@ -1,17 +1,17 @@
-#include "acquisition/download/change_fetch.h"
+#include "core/acquisition/download/change_fetch.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
 
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/jv_error_text.h"
-#include "acquisition/jv_link.h"
-#include "acquisition/store_layout.h"
-#include "app/clock.h"
-#include "records/atomic_file.h"
-#include "records/code_tables.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/acquisition/jv_error_text.h"
+#include "core/acquisition/jv_link.h"
+#include "core/store/store_layout.h"
+#include "core/text/clock.h"
+#include "core/records/atomic_file.h"
+#include "core/records/code_tables.h"
 
 namespace velbrook {
 namespace {

@@ -1,17 +1,17 @@
-#include "acquisition/download/download_flows.h"
+#include "core/acquisition/download/download_flows.h"
 
 #include <cstdio>
 
-#include "acquisition/download/change_fetch.h"
-#include "acquisition/download/owner_fetch.h"
-#include "acquisition/download/pdk_odds.h"
-#include "acquisition/download/pdk_race.h"
-#include "acquisition/download/pdk_toku.h"
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/jv_link.h"
-#include "acquisition/store_layout.h"
-#include "app/clock.h"
-#include "meetings/meeting_table.h"
+#include "core/acquisition/download/change_fetch.h"
+#include "core/acquisition/download/owner_fetch.h"
+#include "core/acquisition/download/pdk_odds.h"
+#include "core/acquisition/download/pdk_race.h"
+#include "core/acquisition/download/pdk_toku.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/acquisition/jv_link.h"
+#include "core/store/store_layout.h"
+#include "core/text/clock.h"
+#include "core/store/meeting_table.h"
 
 namespace velbrook {
 namespace {

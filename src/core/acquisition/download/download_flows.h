@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "acquisition/download/download_owner.h"
+#include "core/acquisition/download/download_owner.h"
 
 namespace velbrook {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "records/folders.h"
+#include "core/records/folders.h"
 
 namespace velbrook {
 

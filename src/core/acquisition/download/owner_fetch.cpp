@@ -1,12 +1,12 @@
-#include "acquisition/download/owner_fetch.h"
+#include "core/acquisition/download/owner_fetch.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/jv_link.h"
-#include "acquisition/store_layout.h"
-#include "text/cp932.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/acquisition/jv_link.h"
+#include "core/store/store_layout.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

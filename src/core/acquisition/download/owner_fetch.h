@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "acquisition/download/download_owner.h"
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/store_writer.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/store/store_writer.h"
 
 namespace velbrook {
 

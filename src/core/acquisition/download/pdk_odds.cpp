@@ -1,16 +1,16 @@
-#include "acquisition/download/pdk_odds.h"
+#include "core/acquisition/download/pdk_odds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "acquisition/download/stored_stream.h"
-#include "acquisition/jv_error_text.h"
-#include "acquisition/jv_link.h"
-#include "acquisition/store_layout.h"
-#include "records/atomic_file.h"
-#include "records/code_tables.h"
+#include "core/acquisition/download/stored_stream.h"
+#include "core/acquisition/jv_error_text.h"
+#include "core/acquisition/jv_link.h"
+#include "core/store/store_layout.h"
+#include "core/records/atomic_file.h"
+#include "core/records/code_tables.h"
 
 namespace velbrook {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/download/download_owner.h"
-#include "acquisition/download/store_pool.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/acquisition/download/store_pool.h"
 
 namespace velbrook {
 

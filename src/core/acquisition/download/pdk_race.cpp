@@ -1,7 +1,7 @@
-#include "acquisition/download/pdk_race.h"
+#include "core/acquisition/download/pdk_race.h"
 
-#include "acquisition/download/pdk_toku.h"
-#include "acquisition/download/stored_stream.h"
+#include "core/acquisition/download/pdk_toku.h"
+#include "core/acquisition/download/stored_stream.h"
 
 namespace velbrook {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "acquisition/download/download_owner.h"
+#include "core/acquisition/download/download_owner.h"
 
 namespace velbrook {
 

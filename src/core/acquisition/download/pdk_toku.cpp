@@ -1,9 +1,9 @@
-#include "acquisition/download/pdk_toku.h"
+#include "core/acquisition/download/pdk_toku.h"
 
-#include "acquisition/download/store_pool.h"
-#include "acquisition/store_layout.h"
-#include "acquisition/store_writer.h"
-#include "records/atomic_file.h"
+#include "core/acquisition/download/store_pool.h"
+#include "core/store/store_layout.h"
+#include "core/store/store_writer.h"
+#include "core/records/atomic_file.h"
 
 namespace velbrook {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition/download/download_owner.h"
-#include "acquisition/download/stored_stream.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/acquisition/download/stored_stream.h"
 
 namespace velbrook {
 

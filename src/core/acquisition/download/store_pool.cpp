@@ -1,9 +1,9 @@
-#include "acquisition/download/store_pool.h"
+#include "core/acquisition/download/store_pool.h"
 
 #include <functional>
 #include <optional>
 
-#include "acquisition/store_layout.h"
+#include "core/store/store_layout.h"
 
 namespace velbrook {
 namespace {

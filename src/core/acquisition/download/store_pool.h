@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "acquisition/download/download_owner.h"
-#include "acquisition/store_writer.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/store/store_writer.h"
 
 namespace velbrook {
 

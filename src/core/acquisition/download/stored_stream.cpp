@@ -1,4 +1,4 @@
-#include "acquisition/download/stored_stream.h"
+#include "core/acquisition/download/stored_stream.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "acquisition/jv_error_text.h"
-#include "acquisition/jv_link.h"
-#include "app/clock.h"
+#include "core/acquisition/jv_error_text.h"
+#include "core/acquisition/jv_link.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 
@@ -51,13 +51,6 @@ std::string StoredFromTime(const Clock& clock) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%04d", year % 10000);
     return std::string(buf) + "0101000000";
-}
-
-std::string TodayText(const Clock& clock) {
-    const LocalDateTime now = clock.now();
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", now.year % 10000, now.month % 100, now.day % 100);
-    return buf;
 }
 
 std::string_view CutRecord(std::string_view buffer) {

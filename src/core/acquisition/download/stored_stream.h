@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/download/download_owner.h"
+#include "core/acquisition/download/download_owner.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 
@@ -15,8 +16,6 @@ namespace velbrook {
 std::string StoredFromTime(const Clock& clock);
 // The current year followed by "0101000000", without the January rule.
 std::string YearStartFromTime(const Clock& clock);
-// Today as yyyymmdd.
-std::string TodayText(const Clock& clock);
 
 // A record as JVRead hands it: the buffer up to its first CR LF, or all of it without one.
 std::string_view CutRecord(std::string_view buffer);

@@ -1,0 +1,547 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "demo/demo_world.h"
+#include "core/records/odds_index.h"
+#include "core/text/dates.h"
+
+namespace velbrook::demo {
+namespace {
+
+constexpr int kMaxHorses = 18;
+
+const Horse& horseOf(const DemoWorld& w, const Runner& r) { return w.horses[static_cast<std::size_t>(r.horse)]; }
+const Race& raceOf(const DemoWorld& w, const Runner& r) { return w.races[static_cast<std::size_t>(r.race)]; }
+
+bool isResult(char stage) { return stage >= '3' && stage != '9'; }
+
+int starters(const DemoWorld& w, const Race& r) {
+    int n = 0;
+    for (int idx : r.runners) n += w.runs[static_cast<std::size_t>(idx)].ijo != '1';
+    return n;
+}
+
+// Win probabilities by horse number (index 1..n) at a minute of the race day: the market wanders
+// in the morning and settles on the final prices at the off.
+std::vector<double> marketAt(const DemoWorld& w, const Race& r, int minute) {
+    const int n = static_cast<int>(r.runners.size());
+    std::vector<double> p(static_cast<std::size_t>(n + 1), 0.0);
+    int post = std::stoi(r.post.substr(0, 2)) * 60 + std::stoi(r.post.substr(2, 2));
+    double sigma = std::clamp((post - minute) / 300.0, 0.0, 1.0) * 0.45;
+    Rng rng(static_cast<std::uint64_t>(r.runners.empty() ? 0 : r.runners.front()) * 7919ULL + static_cast<std::uint64_t>(minute));
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const Runner& run = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])];
+        double z = rng.normal();
+        double v = run.winProb * std::exp(sigma * z);
+        p[static_cast<std::size_t>(i)] = v;
+        sum += v;
+    }
+    for (auto& v : p) v = sum > 0 ? v / sum : 0;
+    return p;
+}
+
+template <typename T>
+std::vector<int> ranksOf(const std::vector<T>& odds) {
+    // popularity: 1 for the shortest price; cancelled (0) and blank (-1) entries get none
+    std::vector<int> idx;
+    for (std::size_t i = 0; i < odds.size(); ++i) {
+        if (odds[i] > 0) idx.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return odds[static_cast<std::size_t>(a)] < odds[static_cast<std::size_t>(b)]; });
+    std::vector<int> rank(odds.size(), -1);
+    for (std::size_t i = 0; i < odds.size(); ++i) {
+        if (odds[i] == 0) rank[i] = 0;
+    }
+    for (std::size_t k = 0; k < idx.size(); ++k) rank[static_cast<std::size_t>(idx[k])] = static_cast<int>(k) + 1;
+    return rank;
+}
+
+std::string kumi2(int a, int b) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d", a, b);
+    return buf;
+}
+
+std::string kumi3(int a, int b, int c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", a, b, c);
+    return buf;
+}
+
+}  // namespace
+
+RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate) {
+    RaData d;
+    d.key = r.key;
+    d.dataKubun = stage;
+    d.makeDate = makeDate;
+    auto date = parseDate(r.key.date);
+    d.youbi = date && weekdayOf(*date) == 0 ? "2" : "1";
+    d.hondai = r.hondai;
+    d.ryakusyo10 = r.ryakusyo10;
+    d.ryakusyo6 = r.ryakusyo6;
+    d.ryakusyo3 = r.ryakusyo3;
+    d.kai = r.kai;
+    d.grade = r.grade;
+    d.syubetu = r.syubetu;
+    d.kigo = r.kigo;
+    d.jyuryo = r.jyuryo;
+    const bool young = r.syubetu == "11" || r.syubetu == "12";
+    for (int i = 0; i < 5; ++i) {
+        bool group = i == 4 || (young ? (r.syubetu == "11" ? i == 0 : i == 1) : (r.syubetu == "13" ? i >= 1 : i >= 2));
+        d.joken[static_cast<std::size_t>(i)] = group ? r.joken : 0;
+    }
+    d.kyori = r.kyori;
+    d.trackCd = isResult(stage) || r.trackCdBefore.empty() ? r.trackCd : r.trackCdBefore;
+    d.honsyokin = r.honsyokin;
+    d.hassoTime = isResult(stage) || r.postBefore.empty() ? r.post : r.postBefore;
+    d.torokuTosu = static_cast<int>(r.runners.size());
+    d.syussoTosu = stage >= '2' ? starters(w, r) : 0;
+    d.nyusenTosu = isResult(stage) ? starters(w, r) : 0;
+    if (isResult(stage)) {
+        d.tenko = r.tenko;
+        d.siba = r.siba;
+        d.dirt = r.dirt;
+    }
+    return d;
+}
+
+SeData runnerData(const DemoWorld& w, const Runner& run, char stage, const std::string& makeDate) {
+    const Race& r = raceOf(w, run);
+    const Horse& h = horseOf(w, run);
+    SeData d;
+    d.key = r.key;
+    d.dataKubun = stage;
+    d.makeDate = makeDate;
+    if (stage >= '2') {
+        d.wak = run.wak;
+        d.umaban = run.umaban;
+    }
+    d.ketto = h.ketto;
+    d.bamei = h.name;
+    d.sex = h.sex;
+    d.keiro = h.keiro;
+    d.age = std::stoi(r.key.date.substr(0, 4)) - std::stoi(h.birthDate.substr(0, 4));
+    const Person& trainer = w.trainers[static_cast<std::size_t>(h.trainer)];
+    d.tozai = trainer.tozai;
+    d.chokCode = trainer.code;
+    d.chokRyaku = trainer.ryaku;
+    const Owner& owner = w.owners[static_cast<std::size_t>(h.owner)];
+    d.banusiCode = owner.code;
+    d.banusiName = owner.name;
+    d.fukusyoku = owner.fukusyoku;
+    d.futan = run.futan;
+    bool changed = run.jockeyBefore >= 0 && isResult(stage);
+    const Person& jockey = w.jockeys[static_cast<std::size_t>(
+        run.jockeyBefore >= 0 && !isResult(stage) ? run.jockeyBefore : run.jockey)];
+    d.kisiCode = jockey.code;
+    d.kisiRyaku = jockey.ryaku;
+    d.minarai = jockey.minarai;
+    if (changed) {
+        const Person& before = w.jockeys[static_cast<std::size_t>(run.jockeyBefore)];
+        d.kisiCodeBefore = before.code;
+        d.kisiRyakuBefore = before.ryaku;
+        d.minaraiBefore = before.minarai;
+        d.futanBefore = run.futan;
+    }
+    d.ijo = run.ijo;
+    if (isResult(stage)) {
+        if (run.ijo != '1') {
+            d.batai = run.batai;
+            if (run.firstRun) {
+                d.zogenFugo = ' ';
+                d.zogenSa = -1;
+            } else {
+                d.zogenFugo = run.zogen > 0 ? '+' : (run.zogen < 0 ? '-' : ' ');
+                d.zogenSa = std::abs(run.zogen);
+            }
+        }
+        d.nyusen = run.nyusen;
+        d.kakutei = run.kakutei;
+        d.time = run.ijo == '0' ? run.time : 0;
+        d.chakusa = run.chakusa;
+        d.corner = run.corner;
+        d.odds = run.oddsTenths;
+        d.ninki = run.ninki;
+        d.honsyokin = run.prize;
+        d.haronL3 = run.ijo == '0' ? run.haronL3 : 0;
+        // opponents: the winner, or for the winner the runner-up
+        int want = run.kakutei == 1 ? 2 : 1;
+        for (int other : r.runners) {
+            const Runner& o = w.runs[static_cast<std::size_t>(other)];
+            if (o.kakutei == want) {
+                d.chakuKetto[0] = horseOf(w, o).ketto;
+                d.chakuName[0] = horseOf(w, o).name;
+            }
+        }
+        if (run.ijo == '0') {
+            int winnerTenths = 0;
+            for (int other : r.runners) {
+                const Runner& o = w.runs[static_cast<std::size_t>(other)];
+                if (o.kakutei == want) winnerTenths = (o.time / 1000) * 600 + o.time % 1000;
+            }
+            int mine = (run.time / 1000) * 600 + run.time % 1000;
+            d.timeDiff = mine - winnerTenths;
+        }
+        d.kyakusitu = horseOf(w, run).style <= '3' ? horseOf(w, run).style : '3';
+    }
+    if (stage >= '2' && run.dmTime > 0 && run.ijo != '1') {
+        d.dmTime = run.dmTime;
+        d.dmGosaP = 35 + (run.umaban * 7) % 40;
+        d.dmGosaM = 30 + (run.umaban * 11) % 40;
+        int rank = 1;
+        for (int other : r.runners) {
+            const Runner& o = w.runs[static_cast<std::size_t>(other)];
+            if (o.ijo != '1' && o.dmTime > 0 && o.dmTime < run.dmTime) ++rank;
+        }
+        d.dmRank = rank;
+    }
+    return d;
+}
+
+OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun, const std::string& makeDate) {
+    OddsData d;
+    d.key = r.key;
+    d.dataKubun = dataKubun;
+    d.makeDate = makeDate;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02d%02d", r.key.date.substr(4, 4).c_str(), minute / 60, minute % 60);
+    d.happyo = buf;
+    const int n = std::min(kMaxHorses, static_cast<int>(r.runners.size()));
+    d.torokuTosu = n;
+    d.syussoTosu = starters(w, r);
+    const bool final = dataKubun != '1';
+    std::vector<double> p = final ? std::vector<double>(static_cast<std::size_t>(n + 1), 0.0) : marketAt(w, r, minute);
+    if (final) {
+        for (int i = 1; i <= n; ++i) p[static_cast<std::size_t>(i)] = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].winProb;
+    }
+    auto P = [&](int i) { return p[static_cast<std::size_t>(i)]; };
+    auto exacta = [&](int i, int j) { return P(i) >= 1 ? 0.0 : P(i) * P(j) / (1 - P(i)); };
+    auto trifecta = [&](int i, int j, int k) {
+        double rest = 1 - P(i) - P(j);
+        return rest <= 0 ? 0.0 : exacta(i, j) * P(k) / rest;
+    };
+    const int places = d.syussoTosu <= 7 ? 2 : 3;
+
+    // win and place
+    d.tan.assign(static_cast<std::size_t>(n), -1);
+    d.fukLow.assign(static_cast<std::size_t>(n), -1);
+    d.fukHigh.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 1; i <= n; ++i) {
+        double inPlace = P(i);
+        for (int j = 1; j <= n; ++j) {
+            if (j == i) continue;
+            inPlace += exacta(j, i);
+            if (places == 3) {
+                for (int k = 1; k <= n; ++k) {
+                    if (k != i && k != j) inPlace += trifecta(j, k, i);
+                }
+            }
+        }
+        d.tan[static_cast<std::size_t>(i - 1)] = oddsFromProb(0.8, P(i));
+        int base = oddsFromProb(0.8, inPlace);
+        d.fukLow[static_cast<std::size_t>(i - 1)] = base ? std::max(10, base * 8 / 10) : 0;
+        d.fukHigh[static_cast<std::size_t>(i - 1)] = base ? std::max(10, base * 13 / 10) : 0;
+    }
+    if (final) {
+        // the settled win prices are the ones the runner records carry
+        for (int i = 1; i <= n; ++i) d.tan[static_cast<std::size_t>(i - 1)] = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].oddsTenths;
+    }
+    d.tanNinki = ranksOf(d.tan);
+    d.fukNinki = ranksOf(d.fukLow);
+
+    // pairs and triples
+    const std::size_t sz = kMaxHorses + 1;
+    d.uma.assign(sz, std::vector<int>(sz, -1));
+    d.wideLow = d.uma;
+    d.wideHigh = d.uma;
+    d.tan2 = d.uma;
+    std::vector<std::vector<double>> trio(sz, std::vector<double>(sz, 0.0));
+    d.fuk3.assign(817, -1);
+    d.tan3.assign(4897, -1);
+    std::vector<double> wide(sz * sz, 0.0);
+    for (int a = 1; a <= n; ++a) {
+        for (int b = 1; b <= n; ++b) {
+            if (a == b) continue;
+            d.tan2[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = oddsFromProb(0.75, exacta(a, b));
+            if (a < b) d.uma[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = oddsFromProb(0.775, exacta(a, b) + exacta(b, a));
+            for (int c = 1; c <= n; ++c) {
+                if (c == a || c == b) continue;
+                double t = trifecta(a, b, c);
+                d.tan3[static_cast<std::size_t>(TrifectaIndex(a, b, c))] = oddsFromProb(0.725, t);
+                int lo = std::min({a, b, c}), hi = std::max({a, b, c});
+                int mid = a + b + c - lo - hi;
+                if (a == lo && b == mid) {
+                    double sum = trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) +
+                                 trifecta(c, a, b) + trifecta(c, b, a);
+                    d.fuk3[static_cast<std::size_t>(TrioIndex(a, b, c))] = oddsFromProb(0.75, sum);
+                    wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)] += sum;
+                    wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(c)] += sum;
+                    wide[static_cast<std::size_t>(b) * sz + static_cast<std::size_t>(c)] += sum;
+                }
+            }
+        }
+    }
+    for (int a = 1; a <= n; ++a) {
+        for (int b = a + 1; b <= n; ++b) {
+            int base = oddsFromProb(0.775, wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)]);
+            d.wideLow[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = base ? std::max(10, base * 8 / 10) : 0;
+            d.wideHigh[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = base ? std::max(10, base * 13 / 10) : 0;
+        }
+    }
+    auto rankMatrix = [&](const std::vector<std::vector<int>>& m, bool ordered) {
+        std::vector<int> flat;
+        std::vector<std::pair<int, int>> where;
+        for (int a = 1; a <= n; ++a) {
+            for (int b = ordered ? 1 : a + 1; b <= n; ++b) {
+                if (a == b) continue;
+                flat.push_back(m[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]);
+                where.push_back({a, b});
+            }
+        }
+        auto ranks = ranksOf(flat);
+        std::vector<std::vector<int>> out(sz, std::vector<int>(sz, -1));
+        for (std::size_t k = 0; k < where.size(); ++k) out[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+        return out;
+    };
+    d.umaNinki = rankMatrix(d.uma, false);
+    d.wideNinki = rankMatrix(d.wideLow, false);
+    d.tan2Ninki = rankMatrix(d.tan2, true);
+    d.fuk3Ninki = ranksOf(d.fuk3);
+    d.tan3Ninki = ranksOf(d.tan3);
+
+    // bracket quinella, sold from nine runners
+    for (auto& row : d.wak) row.fill(-1);
+    for (auto& row : d.wakNinki) row.fill(-1);
+    if (n >= 9) {
+        std::vector<int> flat;
+        std::vector<std::pair<int, int>> where;
+        for (int a = 1; a <= 8; ++a) {
+            for (int b = a; b <= 8; ++b) {
+                double sum = 0;
+                int pairs = 0;
+                for (int i = 1; i <= n; ++i) {
+                    for (int j = i + 1; j <= n; ++j) {
+                        const Runner& x = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])];
+                        const Runner& y = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(j - 1)])];
+                        if ((x.wak == a && y.wak == b) || (x.wak == b && y.wak == a)) {
+                            sum += exacta(i, j) + exacta(j, i);
+                            ++pairs;
+                        }
+                    }
+                }
+                if (!pairs) continue;
+                int v = oddsFromProb(0.775, sum);
+                d.wak[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = v;
+                flat.push_back(v);
+                where.push_back({a, b});
+            }
+        }
+        auto ranks = ranksOf(flat);
+        for (std::size_t k = 0; k < where.size(); ++k) d.wakNinki[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+    }
+    // votes grow through the morning
+    long long scale = 1000 + (minute % 97) * 37 + (final ? 5000 : 0);
+    d.votesTan = scale * 131;
+    d.votesFuk = scale * 97;
+    d.votesWak = n >= 9 ? scale * 41 : 0;
+    d.votesUma = scale * 211;
+    d.votesWide = scale * 113;
+    d.votesTan2 = scale * 157;
+    d.votesFuk3 = scale * 263;
+    d.votesTan3 = scale * 691;
+    return d;
+}
+
+HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate) {
+    HrData d;
+    d.key = r.key;
+    d.dataKubun = stage;
+    d.makeDate = makeDate;
+    d.torokuTosu = static_cast<int>(r.runners.size());
+    d.syussoTosu = starters(w, r);
+    int post = std::stoi(r.post.substr(0, 2)) * 60 + std::stoi(r.post.substr(2, 2));
+    OddsData fin = oddsData(w, r, post, '4', makeDate);
+    int first = 0, second = 0, third = 0;
+    for (int idx : r.runners) {
+        const Runner& run = w.runs[static_cast<std::size_t>(idx)];
+        if (run.kakutei == 1) first = run.umaban;
+        if (run.kakutei == 2) second = run.umaban;
+        if (run.kakutei == 3) third = run.umaban;
+        if (run.ijo == '1' && run.umaban <= 28) {
+            d.henkanUma[static_cast<std::size_t>(run.umaban - 1)] = '1';
+            d.henkan.fill('1');
+        }
+    }
+    if (!first || !second) return d;
+    auto u = [](int v) { return static_cast<std::size_t>(v); };
+    d.tan.push_back({kumi2(first, 0).substr(0, 2), fin.tan[u(first - 1)] * 10LL, fin.tanNinki[u(first - 1)]});
+    std::vector<int> placed{first, second};
+    if (d.syussoTosu >= 8 && third) placed.push_back(third);
+    if (d.syussoTosu >= 5) {
+        for (int h : placed) d.fuk.push_back({kumi2(h, 0).substr(0, 2), fin.fukLow[u(h - 1)] * 10LL, fin.fukNinki[u(h - 1)]});
+    }
+    if (fin.torokuTosu >= 9) {
+        int wa = 0, wb = 0;
+        for (int idx : r.runners) {
+            const Runner& run = w.runs[u(idx)];
+            if (run.umaban == first) wa = run.wak;
+            if (run.umaban == second) wb = run.wak;
+        }
+        int a = std::min(wa, wb), b = std::max(wa, wb);
+        d.wak.push_back({std::to_string(a) + std::to_string(b), fin.wak[u(a)][u(b)] * 10LL, fin.wakNinki[u(a)][u(b)]});
+    }
+    int a = std::min(first, second), b = std::max(first, second);
+    d.uma.push_back({kumi2(a, b), fin.uma[u(a)][u(b)] * 10LL, fin.umaNinki[u(a)][u(b)]});
+    d.tan2.push_back({kumi2(first, second), fin.tan2[u(first)][u(second)] * 10LL, fin.tan2Ninki[u(first)][u(second)]});
+    if (third && d.syussoTosu >= 3) {
+        int t[3] = {first, second, third};
+        std::sort(t, t + 3);
+        for (auto [x, y] : {std::pair{t[0], t[1]}, std::pair{t[0], t[2]}, std::pair{t[1], t[2]}}) {
+            d.wide.push_back({kumi2(x, y), fin.wideLow[u(x)][u(y)] * 10LL, fin.wideNinki[u(x)][u(y)]});
+        }
+        int ti = TrioIndex(t[0], t[1], t[2]);
+        d.fuk3.push_back({kumi3(t[0], t[1], t[2]), fin.fuk3[u(ti)] * 10LL, fin.fuk3Ninki[u(ti)]});
+        int fi = TrifectaIndex(first, second, third);
+        d.tan3.push_back({kumi3(first, second, third), fin.tan3[u(fi)] * 10LL, fin.tan3Ninki[u(fi)]});
+    }
+    return d;
+}
+
+namespace {
+
+// Placing slot 0..5: 1st to 5th, then out of the first five.
+int placingSlot(const Runner& run) { return run.kakutei >= 1 && run.kakutei <= 5 ? run.kakutei - 1 : 5; }
+
+int distanceClass(int kyori) {
+    if (kyori <= 1200) return 0;
+    if (kyori <= 1400) return 1;
+    if (kyori <= 1800) return 2;
+    if (kyori <= 2200) return 3;
+    if (kyori <= 2800) return 4;
+    return 5;
+}
+
+int goingIndex(char going) { return going >= '1' && going <= '4' ? going - '1' : 0; }
+
+}  // namespace
+
+UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate) {
+    const Horse& h = w.horses[static_cast<std::size_t>(horse)];
+    UmData d;
+    d.ketto = h.ketto;
+    d.makeDate = asOfDate;
+    d.birthDate = h.birthDate;
+    d.bamei = h.name;
+    d.bameiKana = h.kana;
+    d.sex = h.sex;
+    d.keiro = h.keiro;
+    d.ancestorNo = h.ancestorNo;
+    d.ancestorName = h.ancestorName;
+    const Person& trainer = w.trainers[static_cast<std::size_t>(h.trainer)];
+    d.tozai = trainer.tozai;
+    d.chokCode = trainer.code;
+    d.chokRyaku = trainer.ryaku;
+    d.breederCode = h.breederCode;
+    d.breeder = h.breeder;
+    d.sanchi = h.sanchi;
+    const Owner& owner = w.owners[static_cast<std::size_t>(h.owner)];
+    d.banusiCode = owner.code;
+    d.banusi = owner.name;
+    for (int idx : h.runs) {
+        const Runner& run = w.runs[static_cast<std::size_t>(idx)];
+        const Race& r = w.races[static_cast<std::size_t>(run.race)];
+        if (r.key.date >= asOfDate || run.ijo == '1') continue;
+        int slot = placingSlot(run);
+        auto s = static_cast<std::size_t>(slot);
+        d.chakuSogo[s]++;
+        bool dirt = r.isDirt();
+        bool left = r.trackCd == "11" || r.trackCd == "23";
+        int t = (dirt ? 3 : 0) + (left ? 2 : 1);
+        d.chakuBaba[static_cast<std::size_t>(t)][s]++;
+        d.chakuJotai[static_cast<std::size_t>((dirt ? 4 : 0) + goingIndex(dirt ? r.dirt : r.siba))][s]++;
+        d.chakuKyori[static_cast<std::size_t>(distanceClass(r.kyori))][s]++;
+        d.kyakusitu[static_cast<std::size_t>(std::clamp(h.style - '1', 0, 3))]++;
+        d.honsyoHeichi += run.prize;
+        if (slot == 0) d.syutokuHeichi += run.prize / 2;
+    }
+    return d;
+}
+
+namespace {
+
+PersonData personData(const DemoWorld& w, int person, const std::string& asOfDate, bool jockey) {
+    const Person& p = jockey ? w.jockeys[static_cast<std::size_t>(person)] : w.trainers[static_cast<std::size_t>(person)];
+    PersonData d;
+    d.code = p.code;
+    d.makeDate = asOfDate;
+    d.birthDate = p.birthDate;
+    d.name = p.name;
+    d.kanaMyoji = p.kanaMyoji;
+    d.kanaName = p.kanaName;
+    d.ryaku = p.ryaku;
+    d.tozai = p.tozai;
+    if (jockey && p.trainer >= 0) {
+        d.chokCode = w.trainers[static_cast<std::size_t>(p.trainer)].code;
+        d.chokRyaku = w.trainers[static_cast<std::size_t>(p.trainer)].ryaku;
+    }
+    const std::string year = asOfDate.substr(0, 4);
+    const std::string lastYear = std::to_string(std::stoi(year) - 1);
+    // careers began long before the stored runs: a fixed base from the person's code
+    int seed = std::stoi(p.code);
+    for (int c = 0; c < 6; ++c) d.chaku[2][static_cast<std::size_t>(c)] = (seed % 97) * (c == 5 ? 9 : 1) + 20 * (6 - c);
+    for (auto it = w.runs.rbegin(); it != w.runs.rend(); ++it) {
+        const Runner& run = *it;
+        const Race& r = w.races[static_cast<std::size_t>(run.race)];
+        if (r.key.date >= asOfDate || run.ijo == '1') continue;
+        int who = jockey ? run.jockey : w.horses[static_cast<std::size_t>(run.horse)].trainer;
+        if (who != person) continue;
+        auto s = static_cast<std::size_t>(placingSlot(run));
+        if (r.key.date.substr(0, 4) == year) d.chaku[0][s]++;
+        if (r.key.date.substr(0, 4) == lastYear) d.chaku[1][s]++;
+        d.chaku[2][s]++;
+        if (run.kakutei == 1 && (r.grade == 'A' || r.grade == 'B' || r.grade == 'C') && d.jusyo.size() < 3) {
+            d.jusyo.push_back({r.key.date, r.ryakusyo10, w.horses[static_cast<std::size_t>(run.horse)].name});
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+PersonData jockeyData(const DemoWorld& w, int jockey, const std::string& asOfDate) {
+    return personData(w, jockey, asOfDate, true);
+}
+
+PersonData trainerData(const DemoWorld& w, int trainer, const std::string& asOfDate) {
+    return personData(w, trainer, asOfDate, false);
+}
+
+BnData ownerData(const DemoWorld& w, int owner, const std::string& asOfDate) {
+    const Owner& o = w.owners[static_cast<std::size_t>(owner)];
+    BnData d;
+    d.code = o.code;
+    d.makeDate = asOfDate;
+    d.name = o.name;
+    d.kana = o.kana;
+    d.fukusyoku = o.fukusyoku;
+    int year = std::stoi(asOfDate.substr(0, 4));
+    d.setYear = {year, 0};
+    for (const Runner& run : w.runs) {
+        const Race& r = w.races[static_cast<std::size_t>(run.race)];
+        if (r.key.date >= asOfDate || run.ijo == '1') continue;
+        if (w.horses[static_cast<std::size_t>(run.horse)].owner != owner) continue;
+        auto s = static_cast<std::size_t>(placingSlot(run));
+        if (std::stoi(r.key.date.substr(0, 4)) == year) {
+            d.chaku[0][s]++;
+            d.honsyokin[0] += run.prize;
+        }
+        d.chaku[1][s]++;
+        d.honsyokin[1] += run.prize;
+    }
+    return d;
+}
+
+}  // namespace velbrook::demo

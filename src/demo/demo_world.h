@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demo/demo_records.h"
+
+namespace velbrook::demo {
+
+struct DemoOptions {
+    std::string date;  // yyyymmdd: the racing weekend of this date is "this week"
+    std::uint64_t seed = 1;
+    int weeks = 26;    // earlier weeks of results
+    int horses = 0;    // size of the horse pool; 0 = enough for the fields to be believable
+};
+
+// Deterministic generator: the same seed gives the same sequence on every machine
+// (no std:: distributions, whose results differ between standard libraries).
+class Rng {
+public:
+    // The seed is scrambled first, so neighbouring seeds give unrelated sequences.
+    explicit Rng(std::uint64_t seed);
+    std::uint64_t next();
+    int range(int lo, int hi);  // inclusive
+    double uniform();           // [0, 1)
+    double normal();            // standard normal
+    bool chance(double p) { return uniform() < p; }
+    template <typename T>
+    const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(range(0, static_cast<int>(v.size()) - 1))]; }
+
+private:
+    std::uint64_t m_state;
+};
+
+struct Person {
+    std::string code, name, ryaku, kanaMyoji, kanaName, birthDate, syotai;
+    char tozai = '1';
+    char minarai = '0';
+    int trainer = -1;  // jockeys: their trainer
+    double skill = 0;
+};
+
+struct Owner {
+    std::string code, name, kana, fukusyoku;
+};
+
+struct Horse {
+    std::string ketto, name, kana, birthDate;
+    char sex = '1';
+    std::string keiro = "03";
+    std::array<std::string, 14> ancestorNo, ancestorName;
+    int trainer = 0, owner = 0;
+    std::string breederCode, breeder, sanchi;
+    double ability = 0;   // larger is faster
+    char surface = 'T';   // preferred surface
+    char style = '2';     // 1 front-runner .. 4 late closer
+    int baseWeight = 470;
+    int lastWeight = 0;
+    long long lastRunDay = -1000;
+    std::vector<int> runs;  // indexes of Runner entries in DemoWorld::runs, oldest first
+};
+
+struct Runner {
+    int race = 0;   // index into DemoWorld::races
+    int horse = 0;
+    int jockey = 0;
+    int umaban = 0, wak = 0;
+    int futan = 550;
+    int batai = 0;
+    int zogen = 0;       // change in kg
+    bool firstRun = true;
+    char ijo = '0';      // 1 scratched, 3 pulled up before finish ...
+    double strength = 0; // realised performance, higher is better
+    double winProb = 0;  // market's final win probability
+    int oddsTenths = 0, ninki = 0;
+    int nyusen = 0, kakutei = 0;
+    int time = 0;        // tenths of a second
+    std::string chakusa = "   ";
+    std::array<int, 4> corner{};
+    int haronL3 = 0;     // tenths
+    long long prize = 0; // units of 100 yen
+    int dmTime = 0;      // hundredths of a second
+    int jockeyBefore = -1;  // a jockey change: the jockey first declared
+};
+
+struct Race {
+    RaceKeyData key;
+    std::string hondai, ryakusyo10, ryakusyo6, ryakusyo3;
+    char grade = ' ';
+    int kai = 0;
+    std::string syubetu = "13";
+    std::string kigo = "000";
+    std::string jyuryo = "2";
+    int joken = 5;       // youngest group's condition code
+    int kyori = 1600;
+    std::string trackCd = "17";
+    std::string post;    // hhmm
+    std::string postBefore;  // a post-time change: the time first announced
+    std::string trackCdBefore;  // a course change: the track first announced
+    char tenko = '1', siba = '1', dirt = '1';
+    int week = 0;        // 0 = this week, -1 last week ...
+    std::array<long long, 7> honsyokin{};
+    std::vector<int> runners;  // indexes into DemoWorld::runs, by horse number
+    bool isDirt() const { return trackCd >= "23" && trackCd <= "29"; }
+};
+
+struct RaceDay {
+    std::string date;  // yyyymmdd
+    std::vector<int> races;  // indexes into DemoWorld::races
+    std::vector<std::string> venues;
+};
+
+struct DemoWorld {
+    DemoOptions options;
+    std::string saturday, sunday;  // this week's racing days
+    std::vector<Person> jockeys, trainers;
+    std::vector<Owner> owners;
+    std::vector<Horse> horses;
+    std::vector<Race> races;
+    std::vector<Runner> runs;
+    std::vector<RaceDay> days;  // oldest first; the last two are this week
+    std::vector<TkData> nextWeekTk;  // special registrations of the following weekend
+};
+
+DemoWorld buildDemoWorld(const DemoOptions& options);
+
+// Odds in tenths for a probability p and a payout ratio (0.8 = 80% returned): never below 1.0;
+// 0 when p is 0 (a cancelled combination).
+int oddsFromProb(double ratio, double p);
+
+// The record data of one race as the service would describe it at a stage:
+// '1' entries, '2' race card, '4' provisional result, '7' final result.
+RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate);
+SeData runnerData(const DemoWorld& w, const Runner& run, char stage, const std::string& makeDate);
+HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate);
+// Odds snapshot of a race at minute `minute` of its day (announcement time), converging on the
+// final market; dataKubun '1' interim, '3' final before the off, '4' confirmed.
+OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun, const std::string& makeDate);
+UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate);
+PersonData jockeyData(const DemoWorld& w, int jockey, const std::string& asOfDate);
+PersonData trainerData(const DemoWorld& w, int trainer, const std::string& asOfDate);
+BnData ownerData(const DemoWorld& w, int owner, const std::string& asOfDate);
+
+}  // namespace velbrook::demo
