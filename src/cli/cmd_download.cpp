@@ -75,9 +75,9 @@ int runDownload(Context& ctx) {
     FlowResult result;
     switch (choice.what) {
     case What::Button:
-        if (flows.OpenDownloadWindow(sid) != 0) ++result.tally.errors;
+        if (flows.OpenDownloadWindow(sid, run->session().meetings()) != 0) ++result.tally.errors;
         {
-            FlowResult pressed = flows.PressButton(choice.button);
+            FlowResult pressed = flows.PressButton(choice.button, run->session().meetings());
             pressed.tally += result.tally;
             result = pressed;
         }
@@ -96,6 +96,7 @@ int runDownload(Context& ctx) {
         result = flows.History(sid, from);
         break;
     }
+    run->keepMeetings(result);
     run->observer().clearLine();
     ctx.out << "download=" << ctx.args[0] << "\n";
     printTally(ctx.out, "", result);

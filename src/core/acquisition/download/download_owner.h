@@ -10,7 +10,6 @@ namespace velbrook {
 
 class Clock;
 class JvLink;
-class MeetingTable;
 
 // The icon a message box shows.
 enum class MessageIcon { None, Critical, Exclamation, Information };
@@ -60,7 +59,6 @@ struct DownloadEnvironment {
     const Clock& clock;          // today's date, for from-times and the meeting table
     Folders folders;             // RaceDir, MasterDir, OddsDir (each ending in '/')
     std::string programFolder;   // where "Jvinfo.txt" lives
-    MeetingTable* meetings = nullptr;  // the session's meeting table, rebuilt after the flows that say so
 };
 
 // What a download did, for summaries.
