@@ -371,7 +371,7 @@ class FrmMainTest : public QObject {
         QCOMPARE(w.grid().geometry().bottom() + 1, inner->height() - 6);
         QCOMPARE(w.dayList().geometry().bottom() + 1, inner->height() - 8);  // 120 twips
         QCOMPARE(w.raceList().height(), w.dayList().height());
-        // At the widest the grid keeps its classic width.
+        // At the widest the grid keeps a fixed width.
         w.resize(913, 640);
         QTRY_COMPARE(w.width(), 913);
         QCOMPARE(w.grid().width(), 449);  // 6735 twips

@@ -51,7 +51,7 @@ frmPDK::frmPDK(AppContext& ctx, DownloadRunner::DayListRebuild rebuildDays, QWid
     m_close->setObjectName(QStringLiteral("Command2"));
     m_close->setGeometry(tw(4440, 1560, 1335, 495));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    // Not in the classic window: a long download must be stoppable.
+    // A long download must be stoppable.
     m_stop = new QPushButton(QStringLiteral("中止"), body);
     m_stop->setObjectName(QStringLiteral("StopButton"));
     m_stop->setGeometry(tw(120, 2160, 1335, 375));

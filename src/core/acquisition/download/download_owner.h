@@ -97,9 +97,8 @@ enum class DownloadEnd {
 // may come from another thread than the one running the download.
 using StopFlag = std::int16_t;
 
-// The number and description of an exception caught inside a download loop. The numbers follow
-// the classic run-time error numbers (7 out of memory, 9 subscript out of range, 6 overflow,
-// 5 anything else).
+// The number and description of an exception caught inside a download loop: 7 out of memory,
+// 9 subscript out of range, 6 overflow, 5 anything else.
 struct RuntimeError {
     int number = 5;
     std::string description;
