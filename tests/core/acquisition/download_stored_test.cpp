@@ -267,7 +267,9 @@ TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
     EXPECT_FALSE(h.exists(h.meetingFile()));
 }
 
-TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndStopsTheFlow) {
+// A failed store write ends the "RACE" download only: the supplement still runs, the meeting
+// table and the day list are rebuilt, and the panels end on the final texts.
+TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload) {
     publishWeek();
     h.publish("RCVN", "20240606180000", {testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
     // A file where the year folder should be: nothing below it can be created.
@@ -284,10 +286,13 @@ TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndStopsTheFlow) {
     EXPECT_EQ(text.rfind(h.race("2024/2024060"), 0), 0u) << text;
     EXPECT_NE(text.find(".txt\r\nErr 76 "), std::string::npos) << text;
     EXPECT_EQ(h.observer.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(h.link->opens.size(), 1u);  // the flow ended: no supplement
-    EXPECT_FALSE(h.exists(h.master("BN/BN123456.txt")));
-    EXPECT_FALSE(h.exists(h.meetingFile()));
-    EXPECT_EQ(h.link->closes, 1);
+    EXPECT_EQ(h.link->opens, (std::vector<std::string>{"RACE 20240101000000 2", "RCVN 20240101000000 2"}));
+    EXPECT_TRUE(h.exists(h.master("BN/BN123456.txt")));
+    EXPECT_FALSE(h.exists(h.meetingFile()));  // an incomplete week leaves the meeting file alone
+    EXPECT_EQ(h.link->closes, 2);
+    EXPECT_EQ(h.observer.dayLists, std::vector<std::string>{"202406"});
+    EXPECT_EQ(h.observer.panels[1], "ダウンロード終了");
+    EXPECT_EQ(h.observer.panels[2], "");
 }
 
 // The two ways "Jvinfo.txt" is written differ only in the trailing empty line; the meeting
