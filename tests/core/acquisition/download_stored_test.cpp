@@ -69,6 +69,7 @@ TEST_F(StoredDownloadTest, WeekButtonStoresRecordsWritesMeetingFileAndRebuildsTa
     EXPECT_TRUE(h.observer.showed(2, "RA20240606"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(2/2)"));
     EXPECT_TRUE(h.observer.showed(2, "JvRead EndOfFile :0"));
+    EXPECT_TRUE(h.observer.showed(2, "-1"));  // a file's end
     EXPECT_TRUE(h.observer.messages.empty());
     EXPECT_EQ(result.tally.records, 7);
     EXPECT_EQ(result.tally.stored, 5);
@@ -313,6 +314,8 @@ TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLi
     EXPECT_EQ(h.meetings.Count(), 2);
     EXPECT_TRUE(h.observer.showed(2, "RACE"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(3/3)"));
+    // A file's end shows only in the counter of panel 1 here.
+    EXPECT_FALSE(h.observer.showed(2, "-1"));
 }
 
 TEST_F(StoredDownloadTest, HistoryStoresPastRacesAndLeavesTheMeetingFile) {
