@@ -102,6 +102,16 @@ class FrmSetTest : public QObject {
         QVERIFY(!g.store.session().credentials().load("INET-ID"));
     }
 
+    void isAFixedToolWindow() {
+        guitest::GuiStore g;
+        frmSet d(g.ctx);
+        QCOMPARE(d.windowType(), Qt::Tool);
+        QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(d.isModal());
+    }
+
     void credentialBoxesSayWhenTheStoreKeepsNothing() {
         // The fixture's store is the in-memory one.
         guitest::GuiStore g;

@@ -35,7 +35,10 @@ constexpr int kCredentialFrameHeight = 540;
 }  // namespace
 
 frmSet::frmSet(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_ctx(ctx), m_tabs(new QTabWidget(this)) {
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_ctx(ctx),
+      m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("frmSet"));
     setWindowTitle(QStringLiteral("初期設定"));
     setFixedSize(twipsToPixels(5895), twipsToPixels(4770));
