@@ -80,7 +80,7 @@ struct RaceWindowData {
     std::vector<SyussoUma> RaceUma = std::vector<SyussoUma>(1);
     std::int16_t RaceTosu = 0;
     std::int16_t DmTopUma = 0;
-    // Every past-run file found, runner by runner in horse-number order.
+    // Every past-run file found, runner by runner in horse-number order, newest first within a runner.
     std::vector<std::string> ZensoFiles;
 
     // What the race was built from (empty when no race was loaded).
