@@ -41,7 +41,8 @@ struct FlowResult {
 // meeting table they are handed; the flows that rebuild the table return the new one in their
 // result. A flow never changes anything but the store and the files of the program folder.
 //
-// A store write failure ends the whole flow; so does StopMode.
+// A store write failure ends only the stream it happened in (its message shown); StopMode ends
+// the whole flow.
 class DownloadFlows {
 public:
     explicit DownloadFlows(DownloadEnvironment& env) : m_env(env) {}
@@ -84,7 +85,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
 };
 
-// True when a stream's end means the flow must not go on.
+// True when a stream's end means the flow must not go on (a user stop).
 bool EndsFlow(DownloadEnd end);
 
 }  // namespace velbrook
