@@ -7,14 +7,14 @@
 #include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::TempDir;
+using test::readBytes;
+using test::TempDir;
 
 struct SettingsDialog : ::testing::Test {
     TempDir dir;
