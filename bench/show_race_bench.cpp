@@ -20,7 +20,7 @@ using velbrook::testing::RaceStore;
 namespace demo = velbrook::demo;
 
 constexpr int kTosu = 18;
-constexpr int kPastRuns = 12;   // stored per horse; five with a placing end the collection
+constexpr int kPastRuns = 12;  // stored per horse; five with a placing end the collection
 constexpr int kRunsRead = 5;
 
 const demo::RaceKeyData kRace = RaceStore::key("20240526", "05", 11);

@@ -58,9 +58,8 @@ void bracketNumber(Cell& c, int n, const SyussoUma& u) {
 
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t charCount(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {
@@ -83,9 +82,7 @@ std::string goingMark(std::string_view jotai) {
 }
 
 // The class text of a past run: a money class ("500", "1000") gets "万".
-std::string classText(const std::string& cls) {
-    return charCount(cls) > 2 && endsWith(cls, "00") ? cls + "万" : cls;
-}
+std::string classText(const std::string& cls) { return charCount(cls) > 2 && endsWith(cls, "00") ? cls + "万" : cls; }
 
 // " 16ﾄ 3人③": runners, popularity and circled placing; " ﾄ 人 " when the runners are unknown
 // or the placing has no circled form.
@@ -105,7 +102,7 @@ std::string placingText(const vBanusi& bn, int k) {
 
 // Runs the race card's steps: a step that throws is skipped, the first failure is kept.
 class Steps {
-public:
+  public:
     template <class F>
     void operator()(F&& step) {
         try {
@@ -122,7 +119,7 @@ public:
     }
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     void fail(int number, const std::string& description) {
         if (m_error.empty()) m_error = "RACE READ ERR " + std::to_string(number) + " " + description;
     }
@@ -169,12 +166,24 @@ Grid RunnerListLayout() {
 }
 
 Grid RaceCardLayout() {
-    return layout({{"枠", 400, Align::Center},     {"馬", 400, Align::Center},    {"着", 400, Align::Center},
-                   {"馬名", 2000, Align::Left},    {"単勝", 800, Align::Right},   {"複勝L", 800, Align::Right},
-                   {"複勝H", 800, Align::Right},   {"単勝", 500, Align::Center},  {"複勝", 500, Align::Center},
-                   {"馬連", 500, Align::Center},   {"ワ", 500, Align::Center},    {"馬単", 500, Align::Center},
-                   {"馬体", 800, Align::Center},   {"増減", 600, Align::Center},  {"騎手", 1200, Align::Center},
-                   {"見習", 500, Align::Center},   {"斤量", 700, Align::Center},  {"調教師", 1200, Align::Center}});
+    return layout({{"枠", 400, Align::Center},
+                   {"馬", 400, Align::Center},
+                   {"着", 400, Align::Center},
+                   {"馬名", 2000, Align::Left},
+                   {"単勝", 800, Align::Right},
+                   {"複勝L", 800, Align::Right},
+                   {"複勝H", 800, Align::Right},
+                   {"単勝", 500, Align::Center},
+                   {"複勝", 500, Align::Center},
+                   {"馬連", 500, Align::Center},
+                   {"ワ", 500, Align::Center},
+                   {"馬単", 500, Align::Center},
+                   {"馬体", 800, Align::Center},
+                   {"増減", 600, Align::Center},
+                   {"騎手", 1200, Align::Center},
+                   {"見習", 500, Align::Center},
+                   {"斤量", 700, Align::Center},
+                   {"調教師", 1200, Align::Center}});
 }
 
 Grid ResultsLayout() {
@@ -213,12 +222,18 @@ Grid BetsLayout() {
 }
 
 Grid OwnersLayout() {
-    Grid g = layout({{"馬", 400, Align::Center},        {"馬名", 2500, Align::Left},
-                     {"勝負服", 800, Align::Left},      {"馬主", 2500, Align::Left},
-                     {"本年本賞金", 1200, Align::Right}, {"付加賞金", 1000, Align::Right},
-                     {"着回数", 2800, Align::Right},     {"累計本賞金", 1200, Align::Right},
-                     {"付加賞金", 1000, Align::Right},   {"着回数", 2500, Align::Right},
-                     {"服色表示", 3000, Align::Center},  {"CODE", 800, Align::Center}});
+    Grid g = layout({{"馬", 400, Align::Center},
+                     {"馬名", 2500, Align::Left},
+                     {"勝負服", 800, Align::Left},
+                     {"馬主", 2500, Align::Left},
+                     {"本年本賞金", 1200, Align::Right},
+                     {"付加賞金", 1000, Align::Right},
+                     {"着回数", 2800, Align::Right},
+                     {"累計本賞金", 1200, Align::Right},
+                     {"付加賞金", 1000, Align::Right},
+                     {"着回数", 2500, Align::Right},
+                     {"服色表示", 3000, Align::Center},
+                     {"CODE", 800, Align::Center}});
     g.setRowHeightTwips(800);
     return g;
 }
@@ -245,13 +260,12 @@ std::string RecordText(const std::array<std::string, 6>& counts) {
     auto share = [&](long long n, std::string_view pattern) {
         return FixRight(VbFormat(static_cast<double>(n) / static_cast<double>(s) * 100.0, pattern), 6);
     };
-    return share(c[0], "0.0-") + share(c[1], "0.0-") + share(c[2], "0.0") + "(" + FixRight(std::to_string(s), 4) +
-           ")";
+    return share(c[0], "0.0-") + share(c[1], "0.0-") + share(c[2], "0.0") + "(" + FixRight(std::to_string(s), 4) + ")";
 }
 
 std::string CircledNumber(int n) {
     static const char* kCircled[21] = {"　", "①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩",
-                                       "⑪", "⑫", "⑬", "⑭", "⑮", "⑯", "⑰", "⑱", "⑲", "⑳"};
+                                       "⑪",  "⑫", "⑬", "⑭", "⑮", "⑯", "⑰", "⑱", "⑲", "⑳"};
     if (n < 0 || n > 36) return {};
     if (n <= 20) return kCircled[n];
     return std::to_string(n);
@@ -512,8 +526,8 @@ void FillRaceCard(const Folders& folders, const RaceState& race, RaceWindowData&
             const SyussoUma& u = out.RaceUma[static_cast<std::size_t>(n)];
             const std::size_t r = static_cast<std::size_t>(n - 1);
             bracketNumber(results.cell(r, 0), n, u);
-            const std::string texts[8] = {u.Bamei, u.Chaku, u.Time, u.TimeDiff, u.Chakusa, u.Kyakusitu,
-                                          u.ChakuNyusen, u.Ijo4};
+            const std::string texts[8] = {u.Bamei,   u.Chaku,     u.Time,        u.TimeDiff,
+                                          u.Chakusa, u.Kyakusitu, u.ChakuNyusen, u.Ijo4};
             for (std::size_t c = 1; c <= 8; ++c) results.cell(r, c).text = texts[c - 1];
             for (std::size_t c : {1u, 5u, 8u}) results.cell(r, c).fontSize = 9;
             if (!Trim(u.Chaku).empty()) {
@@ -605,16 +619,16 @@ Grid FillPayoutGrid(const RaceState& race) {
         for (int i = 1; i <= bet.entries; ++i) {
             const std::string combination = (pay.*bet.combination)(i);
             if (Trim(combination).empty()) continue;
-            const std::size_t r = g.addRow({bet.label, combination, (pay.*bet.ninki)(i),
-                                            VbFormat(LeadingNumber((pay.*bet.amount)(i)), "#,###")});
+            const std::size_t r = g.addRow(
+                {bet.label, combination, (pay.*bet.ninki)(i), VbFormat(LeadingNumber((pay.*bet.amount)(i)), "#,###")});
             g.cell(r, 0).fontSize = 9;
             g.cell(r, 0).back = bet.colour;
         }
     }
     for (int n = 1; n <= 18; ++n) {
         if (pay.HenkanUma(n) != "1") continue;
-        const std::size_t r = g.addRow(
-            {"返還", std::to_string(race.CurDen.Wakjun(n)) + "枠 " + std::to_string(n) + "番"});
+        const std::size_t r =
+            g.addRow({"返還", std::to_string(race.CurDen.Wakjun(n)) + "枠 " + std::to_string(n) + "番"});
         g.cell(r, 0).fontSize = 9;
     }
     return g;

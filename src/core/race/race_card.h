@@ -26,9 +26,24 @@ Grid PedigreeLayout();
 
 // Race card columns.
 enum RaceCardColumn : int {
-    kCardWak = 0, kCardUma, kCardChaku, kCardBamei, kCardTanOdds, kCardFukL, kCardFukH, kCardTanNinki,
-    kCardFukNinki, kCardUmaren, kCardWide, kCardUmatan, kCardBatai, kCardZogen, kCardKisi, kCardMinarai,
-    kCardFutan, kCardChok
+    kCardWak = 0,
+    kCardUma,
+    kCardChaku,
+    kCardBamei,
+    kCardTanOdds,
+    kCardFukL,
+    kCardFukH,
+    kCardTanNinki,
+    kCardFukNinki,
+    kCardUmaren,
+    kCardWide,
+    kCardUmatan,
+    kCardBatai,
+    kCardZogen,
+    kCardKisi,
+    kCardMinarai,
+    kCardFutan,
+    kCardChok
 };
 
 // ---- one runner's record texts ---------------------------------------------------------------

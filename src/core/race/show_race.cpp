@@ -94,7 +94,9 @@ std::string pickText(RaceWindowData& data) {
     if (data.DmTopUma == 0) return {};
     const SyussoUma& u = data.RaceUma[static_cast<std::size_t>(data.DmTopUma)];
     const double p = LeadingNumber(u.TanNinki);
-    const char* prefix = p >= 1 && p <= 3 ? " （ＤＭ：本命　" : p >= 4 && p <= 7 ? " （ＤＭ：上位　" : " （ＤＭ：穴党　";
+    const char* prefix = p >= 1 && p <= 3   ? " （ＤＭ：本命　"
+                         : p >= 4 && p <= 7 ? " （ＤＭ：上位　"
+                                            : " （ＤＭ：穴党　";
     return prefix + u.UmaNo + " " + u.Bamei + "）";
 }
 

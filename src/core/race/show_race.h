@@ -14,11 +14,11 @@
 namespace velbrook {
 
 // The race window's tab captions, left and right tab control, in tab order.
-inline constexpr std::array<const char*, 12> kRaceLeftTabs{
-    "出走馬", "ＤＭ", "騎手", "調教師", "投票券", "注目馬", "本紙", "穴党", "賞金", "ＣＬ", "ＤＭ", "ＤＲ"};
+inline constexpr std::array<const char*, 12> kRaceLeftTabs{"出走馬", "ＤＭ", "騎手", "調教師", "投票券", "注目馬",
+                                                           "本紙",   "穴党", "賞金", "ＣＬ",   "ＤＭ",   "ＤＲ"};
 inline constexpr std::array<const char*, 16> kRaceRightTabs{
     "出馬表", "成績", "払戻", "予想", "四季報", "坂路調教", "騎手", "調教師",
-    "TOTAL", "芝ダ", "状態", "距離", "障害", "前５走", "血統", "馬主勝負服"};
+    "TOTAL",  "芝ダ", "状態", "距離", "障害",   "前５走",   "血統", "馬主勝負服"};
 
 // The race window's five drop-down lists.
 enum class RaceCombo : int {
@@ -26,7 +26,7 @@ enum class RaceCombo : int {
     Runs,          // horse for all runs and slope training
     Jockey,
     Trainer,
-    Axis,          // prediction axis
+    Axis,  // prediction axis
 };
 inline constexpr int kRaceComboCount = 5;
 
@@ -40,7 +40,6 @@ struct ComboItems {
 
 // Everything the race window shows for one race, built at once off the GUI thread and never
 // changed afterwards: the window swaps in a whole snapshot, so it never shows a half-built grid.
-// Grids of tabs that are not filled yet hold their header row only.
 struct RaceWindowData {
     // Grids named as velbrook-cli's "grid" command names them.
     Grid runners;     // left tab "出走馬": runner list
@@ -53,17 +52,17 @@ struct RaceWindowData {
     // "血統" tab shows for the horse picked in its list, see PedigreeLabels).
     Grid pedigree;
 
-    // Tabs later work fills; header rows only until then.
-    Grid prediction;                    // right tab "予想"
-    Grid allRuns;                       // right tab "四季報"
-    Grid slopeTraining;                 // right tab "坂路調教"
-    Grid jockeyRides;                   // right tab "騎手"
-    Grid trainerRunners;                // right tab "調教師"
-    std::array<Grid, 6> horseRecords;   // right tabs "TOTAL" .. "前５走"
-    Grid dayJockeys;                    // left tab "騎手"
-    Grid dayTrainers;                   // left tab "調教師"
-    Grid bets;                          // left tab "投票券"
-    std::array<Grid, 12> predictions;   // left tabs "本紙" .. "ＤＲ", two grids each (upper, lower)
+    // Tabs later work fills: empty grids (no columns) until then, except the bets grid's header row.
+    Grid prediction;                   // right tab "予想"
+    Grid allRuns;                      // right tab "四季報"
+    Grid slopeTraining;                // right tab "坂路調教"
+    Grid jockeyRides;                  // right tab "騎手"
+    Grid trainerRunners;               // right tab "調教師"
+    std::array<Grid, 6> horseRecords;  // right tabs "TOTAL" .. "前５走"
+    Grid dayJockeys;                   // left tab "騎手"
+    Grid dayTrainers;                  // left tab "調教師"
+    Grid bets;                         // left tab "投票券"
+    std::array<Grid, 12> predictions;  // left tabs "本紙" .. "ＤＲ", two grids each (upper, lower)
 
     // Indexed by RaceCombo.
     std::array<ComboItems, kRaceComboCount> combos;
@@ -81,7 +80,7 @@ struct RaceWindowData {
     std::vector<SyussoUma> RaceUma = std::vector<SyussoUma>(1);
     std::int16_t RaceTosu = 0;
     std::int16_t DmTopUma = 0;
-    // Every past-run file found, runner by runner in horse-number order.
+    // Every past-run file found, runner by runner in horse-number order, newest first within a runner.
     std::vector<std::string> ZensoFiles;
 
     // What the race was built from (empty when no race was loaded).

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "gui/app/appcontext.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/app/settings_dialog.h"
 #include "core/grid/grid.h"
-#include "gui/app/appcontext.h"
 #include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {

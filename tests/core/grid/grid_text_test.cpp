@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/grid/grid_text.h"
+
+#include <gtest/gtest.h>
 
 namespace velbrook {
 namespace {
@@ -42,12 +42,12 @@ TEST(GridToTsv, CopiesARangeCutToTheGrid) {
         const char* expected;
     } cases[] = {
         {{0, 0, 0, 1}, false, "1\tテスト\n"},
-        {{2, 9, 2, 9}, true, "備考\na,b\n\n"},             // beyond the grid: cut
+        {{2, 9, 2, 9}, true, "備考\na,b\n\n"},  // beyond the grid: cut
         {{1, 1, 1, 1}, true, "馬名\n\"タブ\tの馬\"\n"},
-        {{4, 9, 0, 2}, true, "馬\t馬名\t備考\n"},          // no such rows: the header only
+        {{4, 9, 0, 2}, true, "馬\t馬名\t備考\n"},  // no such rows: the header only
         {{4, 9, 0, 2}, false, ""},
-        {{0, 0, 3, 5}, true, ""},                          // no such columns
-        {{2, 1, 0, 0}, false, ""},                         // reversed
+        {{0, 0, 3, 5}, true, ""},   // no such columns
+        {{2, 1, 0, 0}, false, ""},  // reversed
     };
     for (const auto& c : cases) {
         TsvOptions o;

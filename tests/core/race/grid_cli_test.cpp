@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/race/race_store_fixture.h"
 
@@ -48,16 +48,16 @@ class GridCliTest : public ::testing::Test {
         RaceStore::write(p.path, demo::buildUM(m));
 
         const Folders& f = store.folders();
-        RaceStore::write((store.root() / "prog" / "Velbrookjv.ini").string(),
-                         "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds +
-                             "\r\n");
+        RaceStore::write(
+            (store.root() / "prog" / "Velbrookjv.ini").string(),
+            "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
     }
 
     CliRun run(const std::string& args) {
         const std::string errFile = (store.root() / "stderr.txt").string();
-        const std::string cmd = "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" +
-                                (store.root() / "home").string() + " " + VELBROOK_CLI_PATH + " --home " +
-                                (store.root() / "prog").string() + " " + args + " 2>" + errFile;
+        const std::string cmd =
+            "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" + (store.root() / "home").string() + " " +
+            VELBROOK_CLI_PATH + " --home " + (store.root() / "prog").string() + " " + args + " 2>" + errFile;
         CliRun r;
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -79,7 +79,8 @@ TEST_F(GridCliTest, PrintsEachRaceWindowGrid) {
         const char* row;  // a line expected among the rows
     } cases[] = {
         {"runners", "馬\t馬名\t騎手\t調教師\t属", "\n2\tテストホース2\t騎手2\t調教2\t"},
-        {"racecard", "枠\t馬\t着\t馬名\t単勝\t複勝L\t複勝H\t単勝\t複勝\t馬連\tワ\t馬単\t馬体\t増減\t騎手\t見習\t斤量\t調教師",
+        {"racecard",
+         "枠\t馬\t着\t馬名\t単勝\t複勝L\t複勝H\t単勝\t複勝\t馬連\tワ\t馬単\t馬体\t増減\t騎手\t見習\t斤量\t調教師",
          "\n1\t1\t1\tテストホース1\t  2.0\t"},
         {"results", "馬\t馬名\t着順\tタイム\t着差\t着差\t脚質\t入線\t異常", "\n3\tテストホース3\t3\t"},
         {"payouts", "式別\t馬番\t人気\t配当", "\n複勝\t 2\t2\t160\n"},
@@ -105,10 +106,11 @@ TEST_F(GridCliTest, PedigreeOfOneHorseAndJson) {
 
     const CliRun json = run("grid racecard 202405260511 --format json");
     ASSERT_EQ(json.code, 0) << json.err;
-    EXPECT_EQ(json.out.rfind("{\"font\":\"ＭＳ ゴシック\",\"fontSize\":10.5,\"columns\":[{\"header\":\"枠\",\"width\":400,"
-                             "\"align\":\"center\"}",
-                             0),
-              0u)
+    EXPECT_EQ(
+        json.out.rfind("{\"font\":\"ＭＳ ゴシック\",\"fontSize\":10.5,\"columns\":[{\"header\":\"枠\",\"width\":400,"
+                       "\"align\":\"center\"}",
+                       0),
+        0u)
         << json.out;
     // The winner's name cell: rank colour 1, font size 9.
     EXPECT_NE(json.out.find("{\"text\":\"テストホース1\",\"back\":\"#FFC0C0\",\"fontSize\":9}"), std::string::npos)

@@ -1,3 +1,5 @@
+#include "core/race/show_race.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/race/load_race.h"
 #include "core/race/race_card.h"
 #include "core/race/race_store_fixture.h"
-#include "core/race/show_race.h"
 #include "core/records/bracket.h"
 
 namespace velbrook {
@@ -113,13 +114,15 @@ TEST(RaceWindowLayout, GridsCarryTheirHeadersAndTheEmptyWindowItsTitles) {
     EXPECT_EQ(d.caption, "ＪＶビュア");
     const std::vector<std::pair<std::string, std::vector<std::string>>> headers = {
         {"runners", {"馬", "馬名", "騎手", "調教師", "属"}},
-        {"racecard", {"枠", "馬", "着", "馬名", "単勝", "複勝L", "複勝H", "単勝", "複勝", "馬連", "ワ", "馬単", "馬体",
-                      "増減", "騎手", "見習", "斤量", "調教師"}},
+        {"racecard",
+         {"枠", "馬", "着", "馬名", "単勝", "複勝L", "複勝H", "単勝", "複勝", "馬連", "ワ", "馬単", "馬体", "増減",
+          "騎手", "見習", "斤量", "調教師"}},
         {"results", {"馬", "馬名", "着順", "タイム", "着差", "着差", "脚質", "入線", "異常"}},
         {"payouts", {"式別", "馬番", "人気", "配当"}},
         {"datamining", {"馬", "ＤＭ", "タイム", "誤差＋", "誤差－", "人気"}},
-        {"owners", {"馬", "馬名", "勝負服", "馬主", "本年本賞金", "付加賞金", "着回数", "累計本賞金", "付加賞金",
-                    "着回数", "服色表示", "CODE"}},
+        {"owners",
+         {"馬", "馬名", "勝負服", "馬主", "本年本賞金", "付加賞金", "着回数", "累計本賞金", "付加賞金", "着回数",
+          "服色表示", "CODE"}},
     };
     for (const auto& [name, expected] : headers) {
         const Grid* g = d.grid(name);
@@ -421,6 +424,11 @@ TEST_F(ShowRaceTest, FivePlacedRunsEndTheCollection) {
     // Newest first: unplaced, placed x5, then more that are never reached.
     putPast(ketto, "20240428", 5, 0, 0, '1');
     for (int i = 0; i < 7; ++i) putPast(ketto, "2024030" + std::to_string(i + 1), 5, i + 1);
+    // A truncated copy of a newer run and a stray file are no runs.
+    StorePath cut = HorseRunPath(store.folders(), ketto, "202405190501", "03");
+    RaceStore::write(cut.path,
+                     demo::buildSE(RaceStore::runner(RaceStore::key("20240519", "05", 1), 3, 14, '7')).substr(0, 200));
+    RaceStore::write(HorseFolder(store.folders(), ketto).path + "notes.txt", "x");
     const RaceWindowData w = show();
     const SyussoUma& u = w.RaceUma[2];
     EXPECT_EQ(u.ZensoCount, 5);
@@ -428,6 +436,7 @@ TEST_F(ShowRaceTest, FivePlacedRunsEndTheCollection) {
     EXPECT_EQ(u.Zenso[6].JvDate, "2024/03/03");
     EXPECT_EQ(u.Zenso[7].Baba, "");
     EXPECT_EQ(u.Zenso[2].Chaku, "7");
+    EXPECT_EQ(w.ZensoFiles.size(), 9u);
 }
 
 TEST_F(ShowRaceTest, RunsOnOrAfterTheRaceDateAreNeverCollected) {
@@ -521,8 +530,8 @@ TEST(ZensoText, MarksClassAndFieldTexts) {
         const char* mark;
         const char* classText;
     } cases[] = {
-        {"良", "1000", "(良)", "1000万"}, {"稍", "500", "<稍>", "500万"}, {"重", "OP", "[重]", "OP"},
-        {"不", "未勝利", "{不}", "未勝利"}, {"", "G1", "", "G1"},     {"良良", "100", "", "100万"},
+        {"良", "1000", "(良)", "1000万"},   {"稍", "500", "<稍>", "500万"}, {"重", "OP", "[重]", "OP"},
+        {"不", "未勝利", "{不}", "未勝利"}, {"", "G1", "", "G1"},           {"良良", "100", "", "100万"},
     };
     for (const auto& c : cases) {
         z.Jotai = c.jotai;
@@ -530,7 +539,8 @@ TEST(ZensoText, MarksClassAndFieldTexts) {
         EXPECT_EQ(ZensoTextA(z, "3ヶ月"), std::string(" 東京11,3天皇") + c.classText + " 18ﾄ12人21\n ダ1400" + c.mark +
                                               "1234 騎手 57.0\n 500kg 3F36.1 - 差 DM\n +0.3 ﾎｰｽ 降 2 3ヶ月")
             << c.cls;
-        EXPECT_EQ(ZensoTextB(z), std::string("東京 11,3 ") + c.classText + " ダ1400 " + c.jotai + " 差\n18ﾄ 12ﾆ 21ﾁ 1234 +0.3 3F 36.1")
+        EXPECT_EQ(ZensoTextB(z),
+                  std::string("東京 11,3 ") + c.classText + " ダ1400 " + c.jotai + " 差\n18ﾄ 12ﾆ 21ﾁ 1234 +0.3 3F 36.1")
             << c.cls;
     }
     z.Chaku = "37";  // no entry of the placing table
@@ -558,7 +568,7 @@ TEST(RecordText, SharesOfFirstsSecondsAndThirdsIn24Characters) {
         {{"0", "0", "1", "0", "0", "2"}, "  0.0-  0.0-  33.3(   3)"},
         {{"0", "0", "0", "0", "0", "0"}, "                  (   0)"},
         {{"", "", "", "", "", ""}, "                  (   0)"},
-        {{"1", "0", "0", "0", "0", "-4"}, "                  (   0)"},  // garbled: no runs
+        {{"1", "0", "0", "0", "0", "-4"}, "                  (   0)"},     // garbled: no runs
         {{"0", "0", "0", "0", "0", "12345"}, "  0.0-  0.0-   0.0(1234)"},  // cut to its width
     };
     for (const auto& c : cases) {
@@ -715,7 +725,8 @@ TEST_F(ShowRaceTest, OwnersGridShowsPrizesPlacingsAndColours) {
     EXPECT_EQ(at(g, 1, 8).text, "12万");
     const std::string year = at(g, 1, 6).text;
     const std::string total = at(g, 1, 9).text;
-    EXPECT_EQ(year.substr(0, year.rfind("\r\n")), "1着 4着　" + std::string("000001-000004") + "\r\n2着 5着　000002-000005");
+    EXPECT_EQ(year.substr(0, year.rfind("\r\n")),
+              "1着 4着　" + std::string("000001-000004") + "\r\n2着 5着　000002-000005");
     EXPECT_TRUE(endsWith(year, "\r\n3着　外　000003-000006")) << year;
     EXPECT_TRUE(endsWith(total, "\r\n3着  外　000030-000060")) << total;
     EXPECT_EQ(at(g, 1, 9).fontSize, 10);
@@ -796,13 +807,17 @@ TEST_F(ShowRaceTest, RunnerListCombosAndOddsPanels) {
     final.happyo = "00000000";
     for (int i = 0; i < 6; ++i) {
         const demo::OddsData& d = i < 3 ? live : final;
-        std::string rec = i == 0 ? demo::buildO1(d) : i == 1 ? demo::buildO2(d) : i == 2 ? demo::buildO3(d)
-                        : i == 3 ? demo::buildO4(d) : i == 4 ? demo::buildO5(d) : demo::buildO6(d);
+        std::string rec = i == 0   ? demo::buildO1(d)
+                          : i == 1 ? demo::buildO2(d)
+                          : i == 2 ? demo::buildO3(d)
+                          : i == 3 ? demo::buildO4(d)
+                          : i == 4 ? demo::buildO5(d)
+                                   : demo::buildO6(d);
         store.addSnapshot(kinds[i], kKey, rec);
     }
     const RaceWindowData w = show();
-    const std::array<std::string, 7> panels = {"単複枠　15:20", "馬連　　15:20", "ワイド　15:20", "馬単　　確定",
-                                               "３連複　確定",  "３連単　確定",  ""};
+    const std::array<std::string, 7> panels = {
+        "単複枠　15:20", "馬連　　15:20", "ワイド　15:20", "馬単　　確定", "３連複　確定", "３連単　確定", ""};
     EXPECT_EQ(w.panels, panels);
 
     ASSERT_EQ(w.runners.rowCount(), 10u);
