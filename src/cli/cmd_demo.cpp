@@ -1,8 +1,9 @@
+#include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,45 +13,19 @@
 #include "download_support.h"
 
 namespace velbrook::cli {
-namespace {
 
-bool parseCount(const std::string& text, long long lo, long long hi, long long& out) {
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out >= lo && out <= hi;
-}
-
-int usage(Context& ctx, const std::string& why) {
-    ctx.err << "velbrook-cli demo: " << why << "\n"
-            << "usage: velbrook-cli demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]\n";
-    return 2;
-}
-
-}  // namespace
-
-// A full demo store in one go (CreateDemoStore), with a line per download and a summary.
-int runDemo(Context& ctx) {
+struct DemoArgs {
     std::optional<LocalDateTime> now;
     demo::DemoOptions options;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (i + 1 >= ctx.args.size()) return usage(ctx, a + " needs a value");
-        const std::string& v = ctx.args[++i];
-        long long n = 0;
-        if (a == "--now") {
-            if (!(now = parseNow(v))) return usage(ctx, "--now takes YYYYMMDD, YYYYMMDDhhmm or YYYYMMDDhhmmss");
-        } else if (a == "--seed" && parseCount(v, 0, 1LL << 62, n)) {
-            options.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--weeks" && parseCount(v, 0, 104, n)) {
-            options.weeks = static_cast<int>(n);
-        } else {
-            return usage(ctx, "bad option " + a + " " + v);
-        }
-    }
+};
+
+// A full demo store in one go (CreateDemoStore), with a line per download and a summary.
+int runDemo(Context& ctx, const DemoArgs& args) {
     const auto started = std::chrono::steady_clock::now();
     demo::DemoStoreOptions store;
     store.home = ctx.home;
-    store.now = now;
-    store.world = options;
+    store.now = args.now;
+    store.world = args.options;
     TerminalObserver observer(ctx.err, ::isatty(STDERR_FILENO) == 1);
     store.observer = &observer;
     store.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
@@ -82,6 +57,15 @@ int runDemo(Context& ctx) {
     std::snprintf(secs, sizeof secs, "%.1f", seconds);
     ctx.out << "seconds=" << secs << "\n";
     return made.total.failed() ? 1 : 0;
+}
+
+void addDemoCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<DemoArgs>();
+    CLI::App* sub = addSubcommand(
+        app, "demo", "generate a demo feed for today and download it all: a full store in one command");
+    addNowOption(*sub, args->now);
+    addDemoOptions(*sub, args->options);
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runDemo(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,4 +1,8 @@
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,36 +41,19 @@ Grid onlyHorse(const Grid& grid, int horse) {
 
 }  // namespace
 
-// Loads a race as the race window does and prints one of its grids.
-int runGrid(Context& ctx) {
+struct GridArgs {
     std::string name;
     std::string key;
-    std::string horseArg;
+    std::optional<std::string> horse;
     GridFormat format = GridFormat::Tsv;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--format" && i + 1 < ctx.args.size()) {
-            auto f = ParseGridFormat(ctx.args[++i]);
-            if (!f) {
-                ctx.err << "velbrook-cli grid: --format takes tsv or json\n";
-                return 2;
-            }
-            format = *f;
-        } else if (a == "--horse" && i + 1 < ctx.args.size()) {
-            horseArg = ctx.args[++i];
-        } else if (name.empty() && a.rfind("--", 0) != 0) {
-            name = a;
-        } else if (key.empty() && a.rfind("--", 0) != 0) {
-            key = a;
-        } else {
-            ctx.err << "velbrook-cli grid: unexpected argument '" << a << "'\n";
-            return 2;
-        }
-    }
-    if (name.empty() || key.empty()) {
-        ctx.err << "velbrook-cli grid: give a grid name (" << gridNameList() << ") and a race key YYYYMMDDJJRR\n";
-        return 2;
-    }
+};
+
+// Loads a race as the race window does and prints one of its grids.
+int runGrid(Context& ctx, const GridArgs& args) {
+    const std::string& name = args.name;
+    const std::string& key = args.key;
+    const std::string horseArg = args.horse.value_or("");
+    const GridFormat format = args.format;
     if (EmptyRaceWindow().grid(name) == nullptr) {
         ctx.err << "velbrook-cli grid: unknown grid '" << name << "'; the grids are " << gridNameList() << "\n";
         return 2;
@@ -110,6 +97,17 @@ int runGrid(Context& ctx) {
     }
     PrintGrid(ctx.out, grid, format);
     return 0;
+}
+
+void addGridCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<GridArgs>();
+    CLI::App* sub = addSubcommand(app, "grid",
+                                  "print a race-window grid of race KEY (" + gridNameList() + ")");
+    sub->add_option("NAME", args->name, "the grid: " + gridNameList())->required()->type_name("");
+    sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
+    addGridFormatOption(*sub, args->format);
+    sub->add_option("--horse", args->horse, "only the row of horse N (pedigree)")->type_name("N");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

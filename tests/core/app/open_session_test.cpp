@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/acquisition/record_fixture.h"
 #include "core/app/credentials.h"
-#include "core/app/temp_dir.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
-using testing::TempDir;
-using testing::writeBytes;
+using test::TempDir;
+using test::writeBytes;
 
 EnvLookup envOf(std::map<std::string, std::string> vars) {
     return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
@@ -31,7 +31,7 @@ void writeProgramFolder(const std::filesystem::path& prog) {
     writeBytes(prog / "Velbrookjv.ini", "[Dir Directory]\r\nDirDen=C:\\Keiba\\RACE\\\r\n");
     std::string jvinfo;
     for (const char* date : {"20240608", "20240609"}) {
-        jvinfo += testing_fixture::raceRecord("RA", "2", "20240606", date, "05", "11", 1270) + "\r\n";
+        jvinfo += test::raceRecord("RA", "2", "20240606", date, "05", "11", 1270) + "\r\n";
     }
     writeBytes(prog / "Jvinfo.txt", jvinfo + "\r\n");
 }

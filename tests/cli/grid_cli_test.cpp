@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,17 +6,14 @@
 #include <vector>
 
 #include "core/race/race_store_fixture.h"
+#include "support/cli_runner.h"
 
 namespace velbrook {
 namespace {
 
 using testing::RaceStore;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 // A store with one race of four runners with a result, payouts and one horse master, and a
 // program folder whose settings point at it.
@@ -54,20 +50,9 @@ class GridCliTest : public ::testing::Test {
     }
 
     CliRun run(const std::string& args) {
-        const std::string errFile = (store.root() / "stderr.txt").string();
-        const std::string cmd =
-            "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" + (store.root() / "home").string() + " " +
-            VELBROOK_CLI_PATH + " --home " + (store.root() / "prog").string() + " " + args + " 2>" + errFile;
-        CliRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        readWholeFile(errFile, r.err);
-        return r;
+        std::vector<std::string> words{"--home", (store.root() / "prog").string()};
+        for (std::string& w : test::shellWords(args)) words.push_back(std::move(w));
+        return test::runCli(words, {{"HOME", (store.root() / "home").string()}});
     }
     static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 };
@@ -125,11 +110,11 @@ TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
         {"grid odds 202405260511", "unknown grid 'odds'"},
         {"grid racecard 202405260512", "no race 202405260512"},
         {"grid racecard 2024052605", "not a race key"},
-        {"grid racecard", "give a grid name"},
+        {"grid racecard", "KEY is required"},
         {"grid pedigree 202405260511 --horse 5", "has no horse 5"},
         {"grid pedigree 202405260511 --horse x", "--horse takes a horse number"},
         {"grid racecard 202405260511 --horse 1", "--horse is for the pedigree grid only"},
-        {"grid racecard 202405260511 --format xml", "--format takes tsv or json"},
+        {"grid racecard 202405260511 --format xml", "xml not in {tsv,json}"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args);
