@@ -112,8 +112,9 @@ OddsShowData OddsShow(const RaceState& race, const UmaMark& marks) {
         name.fontSize = 9;
         MarkRank(name, u.Chaku, 3);
         const std::string tan = Trim(u.TanNinki);
-        if (tan == "0" || tan == kCancelledText) {
-            // A scratched horse shows why in place of its ranks.
+        // A scratched horse shows why in place of its ranks. The readers give it no popularity
+        // at all, so a horse with a status and no positive popularity counts too.
+        if (tan == "0" || tan == kCancelledText || (IntOf(tan) <= 0 && !u.IjoRyaku.empty())) {
             for (std::size_t c = 3; c <= 7; ++c) {
                 Cell& cell = d.popularity.cell(r, c);
                 cell = Cell{};
