@@ -13,6 +13,8 @@ int runRecord(Context& ctx);
 int runDownload(Context& ctx);
 int runMeetings(Context& ctx);
 int runDemo(Context& ctx);
+int runOddsGrid(Context& ctx);
+int runOddsMovement(Context& ctx);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands{
@@ -36,6 +38,15 @@ const std::vector<Command>& commands() {
         {"meetings", "meetings [--now YYYYMMDD[hhmm[ss]]]", "print this week's meeting table", runMeetings},
         {"demo", "demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]",
          "generate a demo feed for today and download it all: a full store in one command", runDemo},
+        {"grid",
+         "grid oddslist|oddsranks|payoutlist|matrix TYPE MODE|multi MODE|popular TYPE|onehorse N KEY "
+         "[--time YYYYMMDDhhmm] [--axis N] [--marks \"1:◎,5:○\"] [--triples] [--format tsv|json]",
+         "print a grid of the odds window for race KEY (TYPE: wakren, umaren, wide, umatan, sanrenpuku, sanrentan)",
+         runOddsGrid},
+        {"odds-movement", "odds-movement KEY [--type win|place|TYPE] [--top N] [--format tsv|json]",
+         "print how the race's odds moved across its stored snapshots: a row per time, a column per horse or "
+         "combination",
+         runOddsMovement},
     };
     return kCommands;
 }
