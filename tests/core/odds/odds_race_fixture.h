@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/race/load_race.h"
-#include "core/race/race_store_fixture.h"
+#include "../race/race_store_fixture.h"
 
 namespace velbrook::testing {
 
