@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "grid_printer.h"
 #include "core/race/load_race.h"
+#include "core/race/show_race.h"
 
 namespace velbrook::cli {
 
@@ -44,7 +45,13 @@ int runRace(Context& ctx) {
         ctx.err << "velbrook-cli race: no race record for " << key << " in " << session.folders().race << "\n";
         return 1;
     }
-    if (panels) ctx.out << race.panel1 << "\n" << race.panel2 << "\n";
+    if (panels) {
+        ctx.out << race.panel1 << "\n" << race.panel2 << "\n";
+        // The race window's caption and status panels.
+        const RaceWindowData window = ShowRace(session.folders(), session.settings(), race);
+        ctx.out << window.caption << "\n";
+        for (const std::string& panel : window.panels) ctx.out << panel << "\n";
+    }
     PrintGrid(ctx.out, race.mainGrid, format);
     return 0;
 }

@@ -7,6 +7,7 @@ int runSettings(Context& ctx);
 int runFeedSettings(Context& ctx);
 int runDemoFeed(Context& ctx);
 int runRace(Context& ctx);
+int runGrid(Context& ctx);
 int runDays(Context& ctx);
 int runRaces(Context& ctx);
 int runRecord(Context& ctx);
@@ -24,7 +25,10 @@ const std::vector<Command>& commands() {
         {"demo-feed", "demo-feed --out DIR --date YYYYMMDD [--seed N] [--weeks N]",
          "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
         {"race", "race KEY [--format tsv|json] [--panels]",
-         "load race YYYYMMDDJJRR as the main window does and print its runner grid (and status panels)", runRace},
+         "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the status panels, the race window's caption and panels)", runRace},
+        {"grid", "grid NAME KEY [--format tsv|json] [--horse N]",
+         "print a race-window grid of race KEY (runners, racecard, results, payouts, datamining, owners, pedigree)",
+         runGrid},
         {"days", "days YYYY [MM|all]", "list the meeting days of a year or month found in the store, newest first",
          runDays},
         {"races", "races YYYYMMDD [--format tsv|json]", "list the races of a meeting day as the main window does",

@@ -5,17 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include "core/grid/grid_text.h"
+
 namespace velbrook::cli {
 
 namespace {
-
-std::string tsvText(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    }
-    return out;
-}
 
 void jsonString(std::ostream& out, std::string_view s) {
     out << '"';
@@ -81,14 +75,9 @@ std::optional<GridFormat> ParseGridFormat(std::string_view name) {
 
 void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) {
     if (format == GridFormat::Tsv) {
-        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
-            out << (c ? "\t" : "") << tsvText(grid.columns()[c].header);
-        }
-        out << '\n';
-        for (std::size_t r = 0; r < grid.rowCount(); ++r) {
-            for (std::size_t c = 0; c < grid.columnCount(); ++c) out << (c ? "\t" : "") << tsvText(grid.text(r, c));
-            out << '\n';
-        }
+        TsvOptions options;
+        options.breaks = TsvBreaks::Flatten;
+        out << GridToTsv(grid, {}, options);
         return;
     }
     out << "{\"font\":";

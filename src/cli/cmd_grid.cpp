@@ -1,0 +1,115 @@
+#include <charconv>
+#include <ostream>
+#include <string>
+
+#include "cli_session.h"
+#include "commands.h"
+#include "core/race/load_race.h"
+#include "core/race/show_race.h"
+#include "core/store/store_layout.h"
+#include "grid_printer.h"
+
+namespace velbrook::cli {
+
+namespace {
+
+std::string gridNameList() {
+    std::string names;
+    for (std::string_view n : RaceGridNames()) {
+        if (!names.empty()) names += ", ";
+        names += n;
+    }
+    return names;
+}
+
+// The pedigree grid cut to the row of one horse.
+Grid onlyHorse(const Grid& grid, int horse) {
+    Grid one(grid.columns());
+    one.setFontName(grid.fontName());
+    one.setFontSize(grid.fontSize());
+    one.setRowHeightTwips(grid.rowHeightTwips());
+    const std::size_t r = one.addRow();
+    for (std::size_t c = 0; c < grid.columnCount(); ++c) {
+        one.cell(r, c) = grid.cell(static_cast<std::size_t>(horse - 1), c);
+    }
+    return one;
+}
+
+}  // namespace
+
+// Loads a race as the race window does and prints one of its grids.
+int runGrid(Context& ctx) {
+    std::string name;
+    std::string key;
+    std::string horseArg;
+    GridFormat format = GridFormat::Tsv;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        const std::string& a = ctx.args[i];
+        if (a == "--format" && i + 1 < ctx.args.size()) {
+            auto f = ParseGridFormat(ctx.args[++i]);
+            if (!f) {
+                ctx.err << "velbrook-cli grid: --format takes tsv or json\n";
+                return 2;
+            }
+            format = *f;
+        } else if (a == "--horse" && i + 1 < ctx.args.size()) {
+            horseArg = ctx.args[++i];
+        } else if (name.empty() && a.rfind("--", 0) != 0) {
+            name = a;
+        } else if (key.empty() && a.rfind("--", 0) != 0) {
+            key = a;
+        } else {
+            ctx.err << "velbrook-cli grid: unexpected argument '" << a << "'\n";
+            return 2;
+        }
+    }
+    if (name.empty() || key.empty()) {
+        ctx.err << "velbrook-cli grid: give a grid name (" << gridNameList() << ") and a race key YYYYMMDDJJRR\n";
+        return 2;
+    }
+    if (EmptyRaceWindow().grid(name) == nullptr) {
+        ctx.err << "velbrook-cli grid: unknown grid '" << name << "'; the grids are " << gridNameList() << "\n";
+        return 2;
+    }
+    if (!IsRaceKey(key)) {
+        ctx.err << "velbrook-cli grid: '" << key << "' is not a race key YYYYMMDDJJRR\n";
+        return 2;
+    }
+    int horse = 0;
+    if (!horseArg.empty()) {
+        auto [end, ec] = std::from_chars(horseArg.data(), horseArg.data() + horseArg.size(), horse);
+        if (ec != std::errc() || end != horseArg.data() + horseArg.size() || horse < 1) {
+            ctx.err << "velbrook-cli grid: --horse takes a horse number\n";
+            return 2;
+        }
+        if (name != "pedigree") {
+            ctx.err << "velbrook-cli grid: --horse is for the pedigree grid only\n";
+            return 2;
+        }
+    }
+
+    auto rs = OpenReadSession(ctx, "grid");
+    if (!rs) return 1;
+    Session& session = *rs->session;
+    const RaceState race = LoadRace(session.folders(), session.settings(), RaceDayDir(key), key);
+    if (race.CurDen.File() != kTrue) {
+        ctx.err << "velbrook-cli grid: no race " << key << " in " << session.folders().race << "\n";
+        return 2;
+    }
+    const RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
+    if (!data.error.empty()) ctx.err << data.error << "\n";
+    const Grid& grid = *data.grid(name);
+    if (horse > 0) {
+        if (horse > data.RaceTosu) {
+            ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu
+                    << ")\n";
+            return 2;
+        }
+        PrintGrid(ctx.out, onlyHorse(grid, horse), format);
+        return 0;
+    }
+    PrintGrid(ctx.out, grid, format);
+    return 0;
+}
+
+}  // namespace velbrook::cli

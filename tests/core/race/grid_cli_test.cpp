@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/race/race_store_fixture.h"
+
+namespace velbrook {
+namespace {
+
+using testing::RaceStore;
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// A store with one race of four runners with a result, payouts and one horse master, and a
+// program folder whose settings point at it.
+class GridCliTest : public ::testing::Test {
+  protected:
+    RaceStore store;
+    const demo::RaceKeyData race = RaceStore::key("20240526", "05", 11);
+
+    void SetUp() override {
+        const std::string key = race.key();
+        store.put(RaceArea::Race, "RA", key, demo::buildRA(RaceStore::race(race, 4, "1535", '7')));
+        for (int n = 1; n <= 4; ++n) {
+            demo::SeData d = RaceStore::runner(race, n, 4, '7');
+            d.kakutei = n;
+            d.ninki = n;
+            d.odds = 20 * n;
+            d.dmRank = 5 - n;
+            d.dmTime = 13500 + n;
+            store.put(RaceArea::Race, "SE", key, demo::buildSE(d), RaceStore::twoDigit(n));
+        }
+        store.put(RaceArea::Race, "HR", key, demo::buildHR(RaceStore::payouts(race, 4, {1, 2})));
+        demo::UmData m;
+        m.ketto = RaceStore::runner(race, 2, 4).ketto;
+        m.makeDate = "20240520";
+        m.birthDate = "20200401";
+        for (int i = 0; i < 14; ++i) m.ancestorName[static_cast<std::size_t>(i)] = "祖" + std::to_string(i + 1);
+        StorePath p = HorseMasterPath(store.folders(), m.ketto);
+        RaceStore::write(p.path, demo::buildUM(m));
+
+        const Folders& f = store.folders();
+        RaceStore::write(
+            (store.root() / "prog" / "Velbrookjv.ini").string(),
+            "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
+    }
+
+    CliRun run(const std::string& args) {
+        const std::string errFile = (store.root() / "stderr.txt").string();
+        const std::string cmd =
+            "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" + (store.root() / "home").string() + " " +
+            VELBROOK_CLI_PATH + " --home " + (store.root() / "prog").string() + " " + args + " 2>" + errFile;
+        CliRun r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        readWholeFile(errFile, r.err);
+        return r;
+    }
+    static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+};
+
+TEST_F(GridCliTest, PrintsEachRaceWindowGrid) {
+    const struct {
+        const char* name;
+        const char* header;
+        const char* row;  // a line expected among the rows
+    } cases[] = {
+        {"runners", "馬\t馬名\t騎手\t調教師\t属", "\n2\tテストホース2\t騎手2\t調教2\t"},
+        {"racecard",
+         "枠\t馬\t着\t馬名\t単勝\t複勝L\t複勝H\t単勝\t複勝\t馬連\tワ\t馬単\t馬体\t増減\t騎手\t見習\t斤量\t調教師",
+         "\n1\t1\t1\tテストホース1\t  2.0\t"},
+        {"results", "馬\t馬名\t着順\tタイム\t着差\t着差\t脚質\t入線\t異常", "\n3\tテストホース3\t3\t"},
+        {"payouts", "式別\t馬番\t人気\t配当", "\n複勝\t 2\t2\t160\n"},
+        {"datamining", "馬\tＤＭ\tタイム\t誤差＋\t誤差－\t人気", "\n4\t1\t"},
+        {"owners", "馬\t馬名\t勝負服\t馬主\t本年本賞金\t付加賞金\t着回数\t累計本賞金\t付加賞金\t着回数\t服色表示\tCODE",
+         "\t000102\n"},
+        {"pedigree", "馬\t父\t母", "\n2\t祖1\t祖2\t祖3\t"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(std::string("grid ") + c.name + " 202405260511");
+        ASSERT_EQ(r.code, 0) << c.name << r.err;
+        EXPECT_EQ(firstLine(r.out).rfind(c.header, 0), 0u) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.row), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.name == std::string("payouts") ? 4 : 5) << c.name;
+    }
+}
+
+TEST_F(GridCliTest, PedigreeOfOneHorseAndJson) {
+    const CliRun one = run("grid pedigree 202405260511 --horse 2");
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
+    EXPECT_NE(one.out.find("\n2\t祖1\t祖2\t"), std::string::npos) << one.out;
+
+    const CliRun json = run("grid racecard 202405260511 --format json");
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(
+        json.out.rfind("{\"font\":\"ＭＳ ゴシック\",\"fontSize\":10.5,\"columns\":[{\"header\":\"枠\",\"width\":400,"
+                       "\"align\":\"center\"}",
+                       0),
+        0u)
+        << json.out;
+    // The winner's name cell: rank colour 1, font size 9.
+    EXPECT_NE(json.out.find("{\"text\":\"テストホース1\",\"back\":\"#FFC0C0\",\"fontSize\":9}"), std::string::npos)
+        << json.out;
+}
+
+TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"grid odds 202405260511", "unknown grid 'odds'"},
+        {"grid racecard 202405260512", "no race 202405260512"},
+        {"grid racecard 2024052605", "not a race key"},
+        {"grid racecard", "give a grid name"},
+        {"grid pedigree 202405260511 --horse 5", "has no horse 5"},
+        {"grid pedigree 202405260511 --horse x", "--horse takes a horse number"},
+        {"grid racecard 202405260511 --horse 1", "--horse is for the pedigree grid only"},
+        {"grid racecard 202405260511 --format xml", "--format takes tsv or json"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST_F(GridCliTest, RacePanelsIncludeTheRaceWindowCaptionAndItsSevenPanels) {
+    const CliRun r = run("race 202405260511 --panels");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t nl = r.out.find('\n', at);
+        lines.push_back(r.out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    ASSERT_GE(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[2].rfind("東京 11R ", 0), 0u) << r.out;
+    EXPECT_NE(lines[2].find("m　発走 15:35 （ＤＭ："), std::string::npos) << r.out;
+    EXPECT_EQ(lines[3], "単複枠　");
+    EXPECT_EQ(lines[8], "３連単　");
+    EXPECT_EQ(lines[9], "");
+    EXPECT_EQ(lines[10].rfind("枠\t馬\t着\t人", 0), 0u) << r.out;
+}
+
+}  // namespace
+}  // namespace velbrook
