@@ -7,6 +7,7 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
+#include "grid_odds.h"
 #include "grid_printer.h"
 
 namespace velbrook::cli {
@@ -39,6 +40,7 @@ Grid onlyHorse(const Grid& grid, int horse) {
 
 // Loads a race as the race window does and prints one of its grids.
 int runGrid(Context& ctx) {
+    if (IsOddsGridRequest(ctx.args)) return runOddsGrid(ctx);
     std::string name;
     std::string key;
     std::string horseArg;

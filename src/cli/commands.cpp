@@ -14,7 +14,6 @@ int runRecord(Context& ctx);
 int runDownload(Context& ctx);
 int runMeetings(Context& ctx);
 int runDemo(Context& ctx);
-int runOddsGrid(Context& ctx);
 int runOddsMovement(Context& ctx);
 
 const std::vector<Command>& commands() {
@@ -26,8 +25,11 @@ const std::vector<Command>& commands() {
          "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
         {"race", "race KEY [--format tsv|json] [--panels]",
          "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the status panels, the race window's caption and panels)", runRace},
-        {"grid", "grid NAME KEY [--format tsv|json] [--horse N]",
-         "print a race-window grid of race KEY (runners, racecard, results, payouts, datamining, owners, pedigree)",
+        {"grid", "grid NAME KEY [--format tsv|json] [--horse N] [--time YYYYMMDDhhmm]",
+         "print a race-window grid of race KEY (runners, racecard, results, payouts, datamining, owners, pedigree) "
+         "or an odds-window grid (oddslist, oddsranks, payoutlist, matrix TYPE MODE [--axis N], "
+         "multi MODE --marks \"1:◎,5:○\" [--triples], popular TYPE, onehorse N [--triples]; TYPE: wakren, umaren, "
+         "wide, umatan, sanrenpuku, sanrentan)",
          runGrid},
         {"days", "days YYYY [MM|all]", "list the meeting days of a year or month found in the store, newest first",
          runDays},
@@ -42,11 +44,6 @@ const std::vector<Command>& commands() {
         {"meetings", "meetings [--now YYYYMMDD[hhmm[ss]]]", "print this week's meeting table", runMeetings},
         {"demo", "demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]",
          "generate a demo feed for today and download it all: a full store in one command", runDemo},
-        {"grid",
-         "grid oddslist|oddsranks|payoutlist|matrix TYPE MODE|multi MODE|popular TYPE|onehorse N KEY "
-         "[--time YYYYMMDDhhmm] [--axis N] [--marks \"1:◎,5:○\"] [--triples] [--format tsv|json]",
-         "print a grid of the odds window for race KEY (TYPE: wakren, umaren, wide, umatan, sanrenpuku, sanrentan)",
-         runOddsGrid},
         {"odds-movement", "odds-movement KEY [--type win|place|TYPE] [--top N] [--format tsv|json]",
          "print how the race's odds moved across its stored snapshots: a row per time, a column per horse or "
          "combination",

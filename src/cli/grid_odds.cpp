@@ -68,6 +68,18 @@ bool IsOddsGridName(std::string_view name) {
     return false;
 }
 
+bool IsOddsGridRequest(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--time" || a == "--axis" || a == "--marks" || a == "--format" || a == "--horse") {
+            ++i;
+        } else if (a.rfind("--", 0) != 0) {
+            return IsOddsGridName(a);
+        }
+    }
+    return false;
+}
+
 std::optional<OddsGridRequest> ParseOddsGridArgs(Context& ctx, const std::vector<std::string>& args) {
     OddsGridRequest r;
     auto fail = [&](const std::string& what) {

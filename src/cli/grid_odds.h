@@ -13,6 +13,9 @@ namespace velbrook::cli {
 // The odds window's grids the "grid" command prints: oddslist, oddsranks, payoutlist,
 // matrix TYPE MODE [--axis N], multi MODE --marks "1:◎,5:○", popular TYPE, onehorse N.
 bool IsOddsGridName(std::string_view name);
+// True when the grid named by "grid" arguments (the first that is no option or option value) is
+// one of them.
+bool IsOddsGridRequest(const std::vector<std::string>& args);
 
 struct OddsGridRequest {
     std::string name;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/odds/odds_util.h"
-#include "core/race/payout_grid.h"
+#include "core/race/race_card.h"
 #include "core/text/fixed_width.h"
 
 namespace velbrook {
@@ -126,7 +126,7 @@ OddsShowData OddsShow(const RaceState& race, const UmaMark& marks) {
         }
     }
 
-    d.payouts = PayoutGrid(race);
+    d.payouts = FillPayoutGrid(race);
 
     d.panels[0] = "単複枠　" + oddsTime(wak);
     d.panels[1] = "馬連　　" + oddsTime(race.CurUma);
