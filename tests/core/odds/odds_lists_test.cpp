@@ -5,6 +5,7 @@
 #include "core/odds/odds_lists.h"
 #include "core/odds/odds_race_fixture.h"
 #include "core/odds/odds_refresh.h"
+#include "core/odds/odds_window.h"
 #include "core/text/fixed_width.h"
 
 namespace velbrook {
@@ -135,6 +136,33 @@ TEST_F(OddsShowTest, RefreshOpensTheChosenSnapshotAndLeavesTheRaceAsItWas) {
     EXPECT_EQ(RefreshOdds(race.folders(), choice, latest).CurTan3.OddsTime(), "15:00");
     choice.OdzTime = 0;
     EXPECT_EQ(RefreshOdds(race.folders(), choice, at1510).CurTan3.OddsTime(), "15:30");
+}
+
+TEST_F(OddsShowTest, TheWholeWindowAtOnceAroundTheFavourite) {
+    addLatest();
+    const RaceState st = race.load();
+    OddsWindowOptions options;
+    options.modes = {1, 2, 0, 3, 6, 5};
+    options.trioAxis = 5;
+    const OddsWindowData d = BuildOddsWindow(st, options);
+    EXPECT_EQ(d.favourite, 1);
+    for (int t = 0; t < kBetTypeCount; ++t) {
+        ASSERT_TRUE(d.matrices[static_cast<std::size_t>(t)]) << t;
+        EXPECT_EQ(d.matrices[static_cast<std::size_t>(t)]->mode, options.modes[static_cast<std::size_t>(t)]);
+    }
+    EXPECT_EQ(d.matrices[4]->axis, 5);
+    EXPECT_EQ(d.matrices[5]->axis, 1);  // the favourite
+    ASSERT_TRUE(d.popularPairs && d.popularTriples);
+    EXPECT_EQ(d.popularPairs->rowCount(), 45u);
+    EXPECT_EQ(d.popularTriples->rowCount(), 120u);
+    EXPECT_EQ(d.show.oddsList.rowCount(), 10u);
+
+    options.popularOrder = 1;
+    const OddsWindowData ordered = BuildOddsWindow(st, options);
+    EXPECT_EQ(ordered.popularPairs->rowCount(), 90u);
+    EXPECT_EQ(ordered.popularTriples->rowCount(), 720u);
+    options.popularOrder.reset();
+    EXPECT_FALSE(BuildOddsWindow(st, options).popularTriples);
 }
 
 TEST(PayoutGrid, PaidCombinationsThenRefunds) {
