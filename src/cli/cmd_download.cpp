@@ -67,9 +67,9 @@ int runDownload(Context& ctx, const DownloadArgs& args) {
     FlowResult result;
     switch (choice.what) {
     case What::Button:
-        if (flows.OpenDownloadWindow(sid) != 0) ++result.tally.errors;
+        if (flows.OpenDownloadWindow(sid, run->session().meetings()) != 0) ++result.tally.errors;
         {
-            FlowResult pressed = flows.PressButton(choice.button);
+            FlowResult pressed = flows.PressButton(choice.button, run->session().meetings());
             pressed.tally += result.tally;
             result = pressed;
         }
@@ -88,6 +88,7 @@ int runDownload(Context& ctx, const DownloadArgs& args) {
         result = flows.History(sid, from);
         break;
     }
+    run->keepMeetings(result);
     run->observer().clearLine();
     ctx.out << "download=" << args.what << "\n";
     printTally(ctx.out, "", result);

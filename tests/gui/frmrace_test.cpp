@@ -131,6 +131,7 @@ class FrmRaceTest : public QObject {
         const QList<int> twelve = d->racesOf(12);
         if (twelve.isEmpty()) return nullptr;
         d->w->pickRace(twelve.first());
+        d->w->waitForRace();
         d->w->pressButton(0);
         if (!waitBuilt(*d->w)) return nullptr;
         if (row) *row = twelve.first();
@@ -158,6 +159,7 @@ class FrmRaceTest : public QObject {
         const QList<int> twelve = d.racesOf(12);
         QVERIFY(twelve.size() >= 3);
         w.pickRace(twelve[0]);
+        w.waitForRace();
         QVERIFY(!w.raceWindow());  // "レース" is not ticked: picking opens nothing
 
         // Button 0 builds on a worker; the main window's lists wait for it.
@@ -218,6 +220,7 @@ class FrmRaceTest : public QObject {
 
         // Another pick refreshes the open window.
         w.pickRace(twelve[1]);
+        w.waitForRace();
         QVERIFY(race->busy());
         QVERIFY(waitBuilt(w));
         QCOMPARE(w.raceWindow(), race);
@@ -227,14 +230,21 @@ class FrmRaceTest : public QObject {
         race->menuAction(qs("閉じる(&X)"))->trigger();
         QTRY_VERIFY(!w.raceWindow());
         w.pickRace(twelve[2]);
+        w.waitForRace();
         QVERIFY(!w.raceWindow());
-        doubleClick(w.raceList().viewport(), w.raceList().visualItemRect(w.raceList().topLevelItem(twelve[0])).center());
+        // The first click picks the race; the list waits for it (a few milliseconds, well inside a
+        // double-click) before the second click opens the window.
+        const QPoint at = w.raceList().visualItemRect(w.raceList().topLevelItem(twelve[0])).center();
+        QTest::mouseClick(w.raceList().viewport(), Qt::LeftButton, {}, at);
+        w.waitForRace();
+        QTest::mouseDClick(w.raceList().viewport(), Qt::LeftButton, {}, at);
         QVERIFY(waitBuilt(w));
         QCOMPARE(qs(w.raceWindow()->data().raceKey), d.keyOf(twelve[0]));
         w.raceWindow()->close();
         QTRY_VERIFY(!w.raceWindow());
         w.findChild<QCheckBox*>(qs("Check1"))->setChecked(true);
         w.pickRace(twelve[2]);
+        w.waitForRace();
         QVERIFY(waitBuilt(w));
         QCOMPARE(qs(w.raceWindow()->data().raceKey), d.keyOf(twelve[2]));
     }
@@ -453,8 +463,10 @@ class FrmRaceTest : public QObject {
         });
         QSignalSpy shown(&race, &frmRACE::shown);
         w.pickRace(rows[1]);
+        w.waitForRace();
         QTRY_VERIFY(held);
         w.pickRace(rows[2]);
+        w.waitForRace();
         QTRY_COMPARE(shown.count(), 1);
         QCOMPARE(qs(race.data().raceKey), quick);
         QVERIFY(!race.busy());

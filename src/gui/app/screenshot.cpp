@@ -71,6 +71,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
         return 1;
     }
     main.showNewestRace();
+    main.waitForRace();
     // Windows later versions add open here, so their pictures are taken too.
     std::vector<std::unique_ptr<QWidget>> companions;
     companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));

@@ -24,6 +24,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/tabrows.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
@@ -34,12 +35,6 @@ namespace velbrook::gui {
 namespace {
 
 using Snapshot = std::shared_ptr<const RaceWindowData>;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-QRect tw(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
 

@@ -151,7 +151,7 @@ public:
         feed = std::make_unique<FeedJvLink>(feedSettingsPath(program), feedTime);
         link = std::make_unique<ProbeLink>(*feed);
         env = std::make_unique<DownloadEnvironment>(
-            DownloadEnvironment{*link, observer, sleeper, clock, folders, program, &meetings});
+            DownloadEnvironment{*link, observer, sleeper, clock, folders, program});
     }
 
     void saveSettings() { ASSERT_TRUE(saveFeedSettings(feedSettingsPath(program), feedSettings)); }
@@ -219,7 +219,7 @@ public:
     FeedWriter writer;
     RecordingObserver observer;
     FakeSleeper sleeper;
-    MeetingTable meetings;
+    MeetingTable meetings;  // the table the tests hand to the flows
     std::unique_ptr<FeedJvLink> feed;
     std::unique_ptr<ProbeLink> link;
     std::unique_ptr<DownloadEnvironment> env;
