@@ -4,6 +4,8 @@
 
 #include "cli_session.h"
 #include "commands.h"
+#include "core/race/day_runners.h"
+#include "core/race/horse_history.h"
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
@@ -35,6 +37,18 @@ Grid onlyHorse(const Grid& grid, int horse) {
     return one;
 }
 
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        if (name == n) return true;
+    }
+    return false;
+}
+
+// Grids of one horse picked with --horse, of one person picked with --code, and of the day.
+bool horseGrid(std::string_view name) { return isOneOf(name, {"allruns", "slope"}); }
+bool personGrid(std::string_view name) { return isOneOf(name, {"jockey", "trainer"}); }
+bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers", "jockey", "trainer"}); }
+
 }  // namespace
 
 // Loads a race as the race window does and prints one of its grids.
@@ -42,6 +56,7 @@ int runGrid(Context& ctx) {
     std::string name;
     std::string key;
     std::string horseArg;
+    std::string code;
     GridFormat format = GridFormat::Tsv;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& a = ctx.args[i];
@@ -54,6 +69,8 @@ int runGrid(Context& ctx) {
             format = *f;
         } else if (a == "--horse" && i + 1 < ctx.args.size()) {
             horseArg = ctx.args[++i];
+        } else if (a == "--code" && i + 1 < ctx.args.size()) {
+            code = ctx.args[++i];
         } else if (name.empty() && a.rfind("--", 0) != 0) {
             name = a;
         } else if (key.empty() && a.rfind("--", 0) != 0) {
@@ -82,10 +99,21 @@ int runGrid(Context& ctx) {
             ctx.err << "velbrook-cli grid: --horse takes a horse number\n";
             return 2;
         }
-        if (name != "pedigree") {
-            ctx.err << "velbrook-cli grid: --horse is for the pedigree grid only\n";
+        if (name != "pedigree" && !horseGrid(name)) {
+            ctx.err << "velbrook-cli grid: --horse is for the pedigree, allruns and slope grids only\n";
             return 2;
         }
+    } else if (horseGrid(name)) {
+        ctx.err << "velbrook-cli grid: " << name << " needs --horse N\n";
+        return 2;
+    }
+    if (!code.empty() && !personGrid(name)) {
+        ctx.err << "velbrook-cli grid: --code is for the jockey and trainer grids only\n";
+        return 2;
+    }
+    if (code.empty() && personGrid(name)) {
+        ctx.err << "velbrook-cli grid: " << name << " needs --code C (the " << name << "'s code)\n";
+        return 2;
     }
 
     auto rs = OpenReadSession(ctx, "grid");
@@ -96,15 +124,32 @@ int runGrid(Context& ctx) {
         ctx.err << "velbrook-cli grid: no race " << key << " in " << session.folders().race << "\n";
         return 2;
     }
-    const RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
+    RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
     if (!data.error.empty()) ctx.err << data.error << "\n";
+    if (horse > data.RaceTosu) {
+        ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu << ")\n";
+        return 2;
+    }
+    if (name == "allruns") {
+        PrintGrid(ctx.out, FillAllRuns(session.folders(), data.uma(horse)->KettoNo, race.CurDen.JvDate()), format);
+        return 0;
+    }
+    if (name == "slope") {
+        PrintGrid(ctx.out, FillSlopeTraining(session.folders(), data.uma(horse)->KettoNo), format);
+        return 0;
+    }
+    if (dayGrid(name)) {
+        const DayUma day = LoadDayRunners(session.folders(), data.raceDate);
+        SetDayRunners(data, day);
+        if (name == "jockey" || name == "trainer") {
+            const StaffView v = name == "jockey" ? ShowJockey(session.folders(), day, code, session.clock())
+                                                 : ShowTrainer(session.folders(), day, code, session.clock());
+            PrintGridWithProfile(ctx.out, v.grid, format, v.profile);
+            return 0;
+        }
+    }
     const Grid& grid = *data.grid(name);
     if (horse > 0) {
-        if (horse > data.RaceTosu) {
-            ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu
-                    << ")\n";
-            return 2;
-        }
         PrintGrid(ctx.out, onlyHorse(grid, horse), format);
         return 0;
     }

@@ -14,6 +14,7 @@ int runRecord(Context& ctx);
 int runDownload(Context& ctx);
 int runMeetings(Context& ctx);
 int runDemo(Context& ctx);
+int runWatch(Context& ctx);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> kCommands{
@@ -24,8 +25,10 @@ const std::vector<Command>& commands() {
          "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
         {"race", "race KEY [--format tsv|json] [--panels]",
          "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the status panels, the race window's caption and panels)", runRace},
-        {"grid", "grid NAME KEY [--format tsv|json] [--horse N]",
-         "print a race-window grid of race KEY (runners, racecard, results, payouts, datamining, owners, pedigree)",
+        {"grid", "grid NAME KEY [--format tsv|json] [--horse N] [--code C]",
+         "print a race-window grid of race KEY (runners, racecard, results, payouts, datamining, owners, pedigree, "
+         "jockeys, trainers, total, turfdirt, going, distance, jumps, last5; allruns and slope with --horse N; "
+         "jockey and trainer with --code C, followed by the profile)",
          runGrid},
         {"days", "days YYYY [MM|all]", "list the meeting days of a year or month found in the store, newest first",
          runDays},
