@@ -43,6 +43,8 @@ const std::vector<Command>& commands() {
         {"meetings", "meetings [--now YYYYMMDD[hhmm[ss]]]", "print this week's meeting table", runMeetings},
         {"demo", "demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]",
          "generate a demo feed for today and download it all: a full store in one command", runDemo},
+        {"watch", "watch list|add NAME|remove NAME|find NAME --day YYYYMMDD",
+         "show or change the race window's watch list (MyHouse.txt), or find where a horse runs on a day", runWatch},
     };
     return kCommands;
 }

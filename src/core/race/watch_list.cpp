@@ -56,7 +56,9 @@ std::string FindWatchedHorse(const DayUma& day, std::string_view name) {
     const std::string wanted = WatchName(name);
     if (wanted.empty()) return kNotRunning;
     for (std::size_t i = 0; i < day.rows.size(); ++i) {
-        if (day.at(i, kDayBamei) != wanted) continue;
+        // Stored names are full-width already; widening them too keeps a stray narrow character
+        // in a record from hiding the horse.
+        if (WatchName(day.at(i, kDayBamei)) != wanted) continue;
         return day.at(i, kDayBaba) + day.at(i, kDayRace) + "R " + day.at(i, kDayWak) + "枠 " + day.at(i, kDayUma) +
                "番 " + day.at(i, kDayKisi) + " " + day.at(i, kDaySexAge) + " （" + day.at(i, kDayChaku) + "着" +
                day.at(i, kDayNinki) + "人）";

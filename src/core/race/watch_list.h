@@ -27,7 +27,7 @@ bool SaveWatchList(std::string_view programFolder, const std::vector<std::string
                    std::string* error = nullptr);
 
 // Where the horse runs that day, from the first row of the table in course-and-race order whose
-// horse name is WatchName(name): course, race, bracket, number, jockey, sex and age, placing and
+// horse name widened is WatchName(name): course, race, bracket, number, jockey, sex and age, placing and
 // popularity. "出走していません。" when none runs.
 std::string FindWatchedHorse(const DayUma& day, std::string_view name);
 inline constexpr const char* kNotRunning = "出走していません。";
