@@ -127,33 +127,7 @@ std::string restText(const std::string& jvDate, const std::string& later) {
     return IntervalText(jvDate, later);
 }
 
-bool isNumberText(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    while (i < s.size() && s[i] == ' ') ++i;
-    return digits && i == s.size();
-}
-
 }  // namespace
-
-bool GenericCellLess(const std::string& a, const std::string& b) {
-    const bool na = isNumberText(a), nb = isNumberText(b);
-    if (na && nb) return LeadingNumber(a) < LeadingNumber(b);
-    if (na != nb) return na;
-    return a < b;
-}
 
 // ---- layouts ---------------------------------------------------------------------------------
 
@@ -374,11 +348,9 @@ Grid FillGroupRuns(const Folders& folders, const std::vector<std::string>& files
     rows.reserve(g.rowCount());
     for (std::size_t r = 0; r < g.rowCount(); ++r) rows.push_back(g.row(r));
     std::stable_sort(rows.begin(), rows.end(), [](const std::vector<Cell>& a, const std::vector<Cell>& b) {
-        if (GenericCellLess(b[1].text, a[1].text)) return true;  // date descending
-        if (GenericCellLess(a[1].text, b[1].text)) return false;
+        if (const int d = CompareGeneric(a[1].text, b[1].text)) return d > 0;  // date descending
         for (std::size_t c : {3u, 4u, 13u}) {
-            if (GenericCellLess(a[c].text, b[c].text)) return true;
-            if (GenericCellLess(b[c].text, a[c].text)) return false;
+            if (const int d = CompareGeneric(a[c].text, b[c].text)) return d < 0;
         }
         return false;
     });

@@ -57,8 +57,4 @@ inline constexpr int kSlopeTrainingRows = 30;
 Grid FillGroupRuns(const Folders& folders, const std::vector<std::string>& files, std::string_view cutoffDate,
                    const FillProgress& progress = {});
 
-// The grid's generic comparison: two numbers compare as numbers, anything else as text, a number
-// before a text.
-bool GenericCellLess(const std::string& a, const std::string& b);
-
 }  // namespace velbrook

@@ -323,14 +323,5 @@ TEST_F(HorseRunsTest, GroupRunsBeforeTheCutOffByDateCourseRaceAndPlacing) {
     EXPECT_EQ(files.size(), 8u);
 }
 
-TEST(GenericCellLess, NumbersAsNumbersTextsAsTexts) {
-    EXPECT_TRUE(GenericCellLess("2", "10"));
-    EXPECT_FALSE(GenericCellLess("10", "2"));
-    EXPECT_TRUE(GenericCellLess(" 9", "10"));
-    EXPECT_TRUE(GenericCellLess("10", "ab"));  // a number before a text
-    EXPECT_FALSE(GenericCellLess("1a", "2"));  // "1a" is a text
-    EXPECT_TRUE(GenericCellLess("2", ""));     // an empty cell is a text
-}
-
 }  // namespace
 }  // namespace velbrook
