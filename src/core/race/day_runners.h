@@ -56,6 +56,12 @@ struct DayUma {
     const std::string& at(std::size_t row, int col) const { return rows.at(row).at(static_cast<std::size_t>(col - 1)); }
 };
 
+// The race window keeps one table: built when it opens, and built again when a race of another
+// day is shown or when the table is empty (a day without runner files is asked for again).
+inline bool DayRunnersStale(const DayUma& day, std::string_view raceDate) {
+    return !day.built() || day.date != raceDate;
+}
+
 // Reports the progress text of status panel 7 ("j / n", then the sort steps, then ""); returning
 // false stops the build, which then returns an empty table.
 using DayProgress = std::function<bool(const std::string& panel)>;

@@ -261,10 +261,22 @@ TEST_F(DayRunnersTest, NoRunnersGivesAnEmptyTableThatCountsAsNotBuilt) {
         EXPECT_EQ(day.jockeys.columnCount(), 5u);
         EXPECT_EQ(FindWatchedHorse(day, "ホース"), "出走していません。");
     }
+    EXPECT_TRUE(DayRunnersStale(LoadDayRunners(store.folders(), kDate), kDate));
     // Whole-race files (horse number 00) are not runners.
     demo::SeData d = runner("05", 1, 1);
     store.put(RaceArea::Race, "SE", d.key.key(), demo::buildSE(d), "00");
     EXPECT_FALSE(load().built());
+}
+
+TEST_F(DayRunnersTest, ATruncatedRunnerFileIsLeftOutAndTheTableKeepsItsDay) {
+    putDay();
+    const std::string good = demo::buildSE(runner("05", 1, 2));
+    store.put(RaceArea::Race, "SE", RaceStore::key(kDate, "05", 1).key(), good.substr(0, 100), "02");
+    store.put(RaceArea::Race, "SE", RaceStore::key(kDate, "05", 6).key(), "\xFF\xFE garbage", "01");
+    const DayUma day = load();
+    EXPECT_EQ(day.count(), 20);
+    EXPECT_FALSE(DayRunnersStale(day, kDate));
+    EXPECT_TRUE(DayRunnersStale(day, "20240525"));
 }
 
 TEST_F(DayRunnersTest, TheDayListsGoWithTheRace) {
