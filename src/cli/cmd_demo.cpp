@@ -1,8 +1,10 @@
+#include <CLI/CLI.hpp>
+
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,41 +61,20 @@ StoreSize sizeOf(const std::string& folder) {
     return s;
 }
 
-bool parseCount(const std::string& text, long long lo, long long hi, long long& out) {
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out >= lo && out <= hi;
-}
-
-int usage(Context& ctx, const std::string& why) {
-    ctx.err << "velbrook-cli demo: " << why << "\n"
-            << "usage: velbrook-cli demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]\n";
-    return 2;
-}
-
 }  // namespace
+
+struct DemoArgs {
+    std::optional<LocalDateTime> now;
+    demo::DemoOptions options;
+};
 
 // A full demo store in one go: writes a demo feed of this week's racing weekend (and the weeks
 // before it) into the program folder, points the stand-in at it and runs the downloads a user
 // would: this week with the supplement, the history, live odds, live results, the race-day
 // changes and the owners' colours.
-int runDemo(Context& ctx) {
-    std::optional<LocalDateTime> now;
-    demo::DemoOptions options;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (i + 1 >= ctx.args.size()) return usage(ctx, a + " needs a value");
-        const std::string& v = ctx.args[++i];
-        long long n = 0;
-        if (a == "--now") {
-            if (!(now = parseNow(v))) return usage(ctx, "--now takes YYYYMMDD, YYYYMMDDhhmm or YYYYMMDDhhmmss");
-        } else if (a == "--seed" && parseCount(v, 0, 1LL << 62, n)) {
-            options.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--weeks" && parseCount(v, 0, 104, n)) {
-            options.weeks = static_cast<int>(n);
-        } else {
-            return usage(ctx, "bad option " + a + " " + v);
-        }
-    }
+int runDemo(Context& ctx, const DemoArgs& args) {
+    const std::optional<LocalDateTime>& now = args.now;
+    demo::DemoOptions options = args.options;
     const auto started = std::chrono::steady_clock::now();
     const LocalDateTime today = now ? *now : SystemClock().now();
     options.date = yyyymmdd(today.date());
@@ -188,6 +169,15 @@ int runDemo(Context& ctx) {
     std::snprintf(secs, sizeof secs, "%.1f", seconds);
     ctx.out << "seconds=" << secs << "\n";
     return total.failed() ? 1 : 0;
+}
+
+void addDemoCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<DemoArgs>();
+    CLI::App* sub = addSubcommand(
+        app, "demo", "generate a demo feed for today and download it all: a full store in one command");
+    addNowOption(*sub, args->now);
+    addDemoOptions(*sub, args->options);
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runDemo(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,4 +1,8 @@
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -51,39 +55,21 @@ bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers
 
 }  // namespace
 
-// Loads a race as the race window does and prints one of its grids.
-int runGrid(Context& ctx) {
+struct GridArgs {
     std::string name;
     std::string key;
-    std::string horseArg;
-    std::string code;
+    std::optional<std::string> horse;
+    std::optional<std::string> code;
     GridFormat format = GridFormat::Tsv;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--format" && i + 1 < ctx.args.size()) {
-            auto f = ParseGridFormat(ctx.args[++i]);
-            if (!f) {
-                ctx.err << "velbrook-cli grid: --format takes tsv or json\n";
-                return 2;
-            }
-            format = *f;
-        } else if (a == "--horse" && i + 1 < ctx.args.size()) {
-            horseArg = ctx.args[++i];
-        } else if (a == "--code" && i + 1 < ctx.args.size()) {
-            code = ctx.args[++i];
-        } else if (name.empty() && a.rfind("--", 0) != 0) {
-            name = a;
-        } else if (key.empty() && a.rfind("--", 0) != 0) {
-            key = a;
-        } else {
-            ctx.err << "velbrook-cli grid: unexpected argument '" << a << "'\n";
-            return 2;
-        }
-    }
-    if (name.empty() || key.empty()) {
-        ctx.err << "velbrook-cli grid: give a grid name (" << gridNameList() << ") and a race key YYYYMMDDJJRR\n";
-        return 2;
-    }
+};
+
+// Loads a race as the race window does and prints one of its grids.
+int runGrid(Context& ctx, const GridArgs& args) {
+    const std::string& name = args.name;
+    const std::string& key = args.key;
+    const std::string horseArg = args.horse.value_or("");
+    const std::string code = args.code.value_or("");
+    const GridFormat format = args.format;
     if (EmptyRaceWindow().grid(name) == nullptr) {
         ctx.err << "velbrook-cli grid: unknown grid '" << name << "'; the grids are " << gridNameList() << "\n";
         return 2;
@@ -141,7 +127,7 @@ int runGrid(Context& ctx) {
     if (dayGrid(name)) {
         const DayUma day = LoadDayRunners(session.folders(), data.raceDate);
         SetDayRunners(data, day);
-        if (name == "jockey" || name == "trainer") {
+        if (personGrid(name)) {
             const StaffView v = name == "jockey" ? ShowJockey(session.folders(), day, code, session.clock())
                                                  : ShowTrainer(session.folders(), day, code, session.clock());
             PrintGridWithProfile(ctx.out, v.grid, format, v.profile);
@@ -155,6 +141,21 @@ int runGrid(Context& ctx) {
     }
     PrintGrid(ctx.out, grid, format);
     return 0;
+}
+
+void addGridCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<GridArgs>();
+    CLI::App* sub = addSubcommand(app, "grid",
+                                  "print a race-window grid of race KEY (" + gridNameList() + ")");
+    sub->add_option("NAME", args->name, "the grid: " + gridNameList())->required()->type_name("");
+    sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
+    addGridFormatOption(*sub, args->format);
+    sub->add_option("--horse", args->horse, "only the row of horse N (pedigree); the horse of allruns and slope")
+        ->type_name("N");
+    sub->add_option("--code", args->code, "the jockey's or trainer's code (jockey, trainer: the profile follows the "
+                                          "grid, as '#' lines or the JSON member \"profile\")")
+        ->type_name("C");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

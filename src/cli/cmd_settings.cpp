@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <ostream>
 
 #include "core/text/clock.h"
@@ -11,10 +13,6 @@ namespace velbrook::cli {
 // Loads the settings the way the program does at start (creating the settings file when it is
 // missing) and prints what was resolved. Credentials are reported as stored or not, never shown.
 int runSettings(Context& ctx) {
-    if (!ctx.args.empty()) {
-        ctx.err << "velbrook-cli: settings takes no arguments\n";
-        return 2;
-    }
     EnvLookup env = systemEnvironment();
     std::string programFolder = ResolveProgramFolder(ctx.home, env);
     if (programFolder.empty()) {
@@ -62,6 +60,11 @@ int runSettings(Context& ctx) {
         o << "MovedCredentials=" << report.migratedCredentials << "\n";
     }
     return 0;
+}
+
+void addSettingsCommand(CLI::App& app, CommandBody& chosen) {
+    CLI::App* sub = addSubcommand(app, "settings", "print the settings loaded and the folders resolved");
+    sub->callback([&chosen] { chosen = runSettings; });
 }
 
 }  // namespace velbrook::cli

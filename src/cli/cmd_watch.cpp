@@ -1,4 +1,8 @@
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,38 +17,30 @@ namespace velbrook::cli {
 namespace {
 
 int usage(Context& ctx, const std::string& why) {
-    ctx.err << "velbrook-cli watch: " << why << "\n"
-            << "usage: velbrook-cli watch list|add NAME|remove NAME|find NAME --day YYYYMMDD\n";
+    ctx.err << "velbrook-cli watch: " << why << "\n(see velbrook-cli watch --help)\n";
     return 2;
 }
+
+struct WatchArgs {
+    std::string action;
+    std::string name;
+    std::optional<std::string> day;
+};
 
 }  // namespace
 
 // The race window's watch list (MyHouse.txt in the program folder) through the same code.
-int runWatch(Context& ctx) {
-    if (ctx.args.empty()) return usage(ctx, "give list, add, remove or find");
-    const std::string action = ctx.args[0];
-    std::string name;
-    std::string day;
-    for (std::size_t i = 1; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--day" && i + 1 < ctx.args.size()) {
-            day = ctx.args[++i];
-        } else if (name.empty() && a.rfind("--", 0) != 0) {
-            name = a;
-        } else {
-            return usage(ctx, "unexpected argument '" + a + "'");
-        }
-    }
+int runWatch(Context& ctx, const WatchArgs& args) {
+    const std::string& action = args.action;
+    const std::string& name = args.name;
+    const std::string day = args.day.value_or("");
     if (action == "list") {
-        if (!name.empty() || !day.empty()) return usage(ctx, "list takes no arguments");
-    } else if (action == "add" || action == "remove" || action == "find") {
-        if (WatchName(name).empty()) return usage(ctx, action + " needs a horse name");
-        if (action == "find" && !IsStoreDate(day)) return usage(ctx, "find needs --day YYYYMMDD");
-        if (action != "find" && !day.empty()) return usage(ctx, "--day is for find only");
-    } else {
-        return usage(ctx, "unknown action '" + action + "'");
+        if (!name.empty()) return usage(ctx, "list takes no name");
+    } else if (WatchName(name).empty()) {
+        return usage(ctx, action + " needs a horse name");
     }
+    if (action == "find" && !IsStoreDate(day)) return usage(ctx, "find needs --day YYYYMMDD");
+    if (action != "find" && args.day) return usage(ctx, "--day is for find only");
 
     auto rs = OpenReadSession(ctx, "watch");
     if (!rs) return 1;
@@ -92,6 +88,20 @@ int runWatch(Context& ctx) {
     }
     ctx.out << (action == "add" ? "added " : "removed ") << entry << "\n";
     return 0;
+}
+
+void addWatchCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<WatchArgs>();
+    CLI::App* sub = addSubcommand(app, "watch",
+                                  "show or change the race window's watch list (MyHouse.txt in the program folder), "
+                                  "or find where a horse runs on a day");
+    sub->add_option("list|add|remove|find", args->action, "what to do")
+        ->required()
+        ->type_name("")
+        ->check(CLI::IsMember({"list", "add", "remove", "find"}).description(""));
+    sub->add_option("NAME", args->name, "the horse name (stored full-width)")->type_name("");
+    sub->add_option("--day", args->day, "find: the race day")->type_name("YYYYMMDD");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runWatch(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

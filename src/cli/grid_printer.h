@@ -6,12 +6,19 @@
 
 #include "core/grid/grid.h"
 
+namespace CLI {
+class App;
+}
+
 namespace velbrook::cli {
 
 enum class GridFormat { Tsv, Json };
 
 // "tsv" or "json"; nullopt for anything else.
 std::optional<GridFormat> ParseGridFormat(std::string_view name);
+
+// The --format tsv|json option of a command that prints a grid.
+void addGridFormatOption(CLI::App& sub, GridFormat& format);
 
 // Prints a grid as a window shows it.
 //  - tsv: the header row, then one line per data row; cell texts only, a tab, CR or LF inside a

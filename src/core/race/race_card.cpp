@@ -157,10 +157,11 @@ void completeRunner(const Folders& folders, std::string_view raceJvDate, bool ju
 // ---- layouts ---------------------------------------------------------------------------------
 
 Grid RunnerListLayout() {
+    // The name column holds nine full-width characters; the staff columns give up what it needs.
     return layout({{"馬", 360, Align::Center},
-                   {"馬名", 1500, Align::Left},
-                   {"騎手", 1000, Align::Center},
-                   {"調教師", 1000, Align::Center},
+                   {"馬名", 1700, Align::Left},
+                   {"騎手", 900, Align::Center},
+                   {"調教師", 900, Align::Center},
                    {"属", 380, Align::Center}});
 }
 

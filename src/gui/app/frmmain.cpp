@@ -23,6 +23,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/race/frmrace.h"
 #include "core/app/jv_startup.h"
 #include "core/app/newest_day.h"
 #include "core/app/session.h"
@@ -108,7 +109,13 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     layoutGrowing();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The race window goes first, while the controls it unlocks still exist.
+    if (m_raceWindow) {
+        disconnect(m_raceWindow, nullptr, this, nullptr);
+        delete m_raceWindow;
+    }
+}
 
 void frmMain::buildControls() {
     auto* central = new QWidget(this);
@@ -166,7 +173,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {0, 2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -195,6 +202,7 @@ void frmMain::buildControls() {
             [this](QTreeWidgetItem* item) { pickDay(m_days->indexOfTopLevelItem(item)); });
     connect(m_races, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { pickRace(m_races->indexOfTopLevelItem(item)); });
+    connect(m_races, &QTreeWidget::itemDoubleClicked, this, [this] { pressButton(0); });
     connect(m_days->header(), &QHeaderView::sectionClicked, this, [this](int) { sortDayList(); });
     connect(m_races->header(), &QHeaderView::sectionClicked, this, &frmMain::sortRaceList);
     connect(m_races, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem*) {
@@ -366,14 +374,18 @@ void frmMain::pickRace(int row) {
     m_status->setPanel(1, qs(race.panel1));
     m_status->setPanel(2, qs(race.panel2));
     m_races->setToolTip(qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)])));
-    // The race and odds windows (and the two open-together boxes with them) come with their own
-    // windows; without odds the odds box opens nothing and reports nothing.
+    // An open race window follows the pick; otherwise the open-together box opens it. The odds
+    // window comes with its own window; without odds the odds box opens nothing and reports nothing.
+    if (m_raceWindow || m_openRace->isChecked()) openRaceWindow();
 }
 
 void frmMain::pressButton(int index) {
     if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
     if (!m_buttons[static_cast<std::size_t>(index)]->isEnabled()) return;
     switch (index) {
+        case 0:
+            openRaceWindow();
+            break;
         case 1: {
             const OddsViewerAction action = OddsViewerFor(m_ctx.session.race());
             if (!action.open && !action.message.empty()) {
@@ -408,6 +420,25 @@ void frmMain::openDownloadWindow() {
 void frmMain::openMeetingInfoDownload() {
     frmKS window(m_ctx, this);
     window.exec();
+}
+
+void frmMain::openRaceWindow() {
+    if (m_grid->grid().rowCount() == 0 || m_raceKey.isEmpty()) return;
+    if (!m_raceWindow) {
+        m_raceWindow = new frmRACE(m_ctx, this);
+        connect(m_raceWindow, &frmRACE::busyChanged, this, &frmMain::lockWhileBuilding);
+        connect(m_raceWindow, &QObject::destroyed, this, [this] { lockWhileBuilding(false); });
+    }
+    const std::string key = m_raceKey.toStdString();
+    m_raceWindow->showRace(RaceDayDir(key), key);
+}
+
+frmRACE* frmMain::raceWindow() const { return m_raceWindow; }
+
+void frmMain::lockWhileBuilding(bool busy) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_upDown, m_days, m_races, m_buttonRow}) {
+        w->setEnabled(!busy);
+    }
 }
 
 void frmMain::openExternal(const QString& path) {

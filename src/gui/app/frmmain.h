@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ namespace velbrook::gui {
 struct AppContext;
 class GridView;
 class StatusPanels;
+class frmRACE;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -69,6 +71,10 @@ class frmMain final : public QMainWindow {
     void openSettingsDialog();
     void openDownloadWindow();
     void openMeetingInfoDownload();
+    // Button 0: the race window on the loaded race (opened when needed); nothing without runners.
+    void openRaceWindow();
+    // The race window while it is open, else nullptr.
+    frmRACE* raceWindow() const;
 
   Q_SIGNALS:
     // The window has closed: the program ends.
@@ -87,6 +93,8 @@ class frmMain final : public QMainWindow {
     void notBuiltYet(QWidget* control);
     void openExternal(const QString& path);
     void runBrindlex();
+    // Locks the day and race controls while the race window builds a race of this window.
+    void lockWhileBuilding(bool busy);
 
     AppContext& m_ctx;
     std::unique_ptr<JvLink> m_jvLink;
@@ -104,6 +112,7 @@ class frmMain final : public QMainWindow {
     QTreeWidget* m_races = nullptr;
     GridView* m_grid = nullptr;
     StatusPanels* m_status = nullptr;
+    QPointer<frmRACE> m_raceWindow;
 
     std::vector<std::string> m_dayRows;
     std::vector<RaceListRow> m_raceRows;

@@ -34,6 +34,7 @@ class UnattendedDialogs final : public Dialogs {
         return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString pickSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     bool openExternally(const QUrl&) override { return false; }
 };
 

@@ -137,7 +137,7 @@ TEST_F(LiveDownloadTest, NotOnSaleAndDeletionRecordsWriteNothing) {
 
 TEST_F(LiveDownloadTest, ResultsAreOneRecordFilesWhereEqualDatesReplace) {
     const std::string first = hr('1', "20240608", "20240608", "05", "11");
-    const std::string second = testing_fixture::makeRecord(
+    const std::string second = test::makeRecord(
         "HR", 717, {{3, "2"}, {4, "20240608"}, {12, "20240608"}, {20, "05"}, {26, "11"}, {40, "X"}});
     h.announce("0B12", "20240608", "20240608101000", {first, se('6', "20240608", "20240608", "05", "11", "03")});
     h.announce("0B12", "20240608", "20240608102000", {second}, "B");

@@ -119,8 +119,8 @@ TEST_F(StoredDownloadTest, StoredRuleOnExistingFiles) {
 
 TEST_F(StoredDownloadTest, SupplementStoresMastersAndPastRunsButLeavesMeetingFile) {
     publishWeek();
-    const std::string um = testing_fixture::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}});
-    const std::string bn = testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}});
+    const std::string um = test::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}});
+    const std::string bn = test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}});
     const std::string past = se('7', "20240520", "20240518", "05", "03", "04", "2019100001");
     const std::string pastOld = se('4', "20240520", "20240511", "05", "03", "04", "2019100001");
     h.publish("RCVN", "20240606180000", {um, bn, past, pastOld}, "M");
@@ -272,7 +272,7 @@ TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
 // table and the day list are rebuilt, and the panels end on the final texts.
 TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload) {
     publishWeek();
-    h.publish("RCVN", "20240606180000", {testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
+    h.publish("RCVN", "20240606180000", {test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
     // A file where the year folder should be: nothing below it can be created.
     h.writeFile(h.race("2024"), "x");
     DownloadFlows flows = h.flows();

@@ -8,15 +8,15 @@
 #include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 const std::string kHome = "/home/rider";
 

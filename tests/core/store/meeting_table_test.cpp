@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/text/clock.h"
-#include "core/acquisition/record_fixture.h"
+#include "support/record_builder.h"
 #include "core/store/meeting_table.h"
 #include "core/records/atomic_file.h"
 
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ra(char cls, const std::string& date, const std::string& venue, const std::string& race) {
-    return testing_fixture::raceRecord("RA", std::string(1, cls), "20240606", date, venue, race, 1270);
+    return test::raceRecord("RA", std::string(1, cls), "20240606", date, venue, race, 1270);
 }
 
 class MeetingTableTest : public ::testing::Test {

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "core/store/store_layout.h"
-#include "core/acquisition/record_fixture.h"
+#include "support/record_builder.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_fixture::makeRecord;
-using testing_fixture::raceRecord;
-using testing_fixture::seRecord;
+using test::makeRecord;
+using test::raceRecord;
+using test::seRecord;
 
 class RecordingObserver : public StoreObserver {
   public:

@@ -1,14 +1,14 @@
 // The record dump of the race-day change kinds, run through velbrook-cli.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -33,19 +33,14 @@ struct CliRun {
     }
 };
 
+// `velbrook-cli record ARGS`, ARGS as on a shell command line.
 CliRun record(const std::string& args) {
+    std::vector<std::string> words = test::shellWords(args);
+    words.insert(words.begin(), "record");
+    const test::CliRun cli = test::runCli(words);
     CliRun run;
-    std::string cmd = std::string(VELBROOK_CLI_PATH) + " record " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    int st = ::pclose(p);
-    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
-        std::string line = out.substr(start, nl - start);
+    run.status = cli.code;
+    for (const std::string& line : cli.lines()) {
         run.lines.push_back(line);
         auto eq = line.find('=');
         if (eq != std::string::npos) run.values.emplace(line.substr(0, eq), line.substr(eq + 1));

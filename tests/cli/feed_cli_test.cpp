@@ -1,32 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "feed/feed_settings.h"
-#include "core/acquisition/feed_test_support.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int code;
-    std::string out;
-};
+using test::CliRun;
 
+// Standard error follows standard output in `out`.
 CliRun runCli(const std::string& args) {
-    std::string cmd = std::string(VELBROOK_CLI_PATH) + " " + args + " 2>&1";
-    CliRun r{-1, ""};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CliRun r = test::runCli(test::shellWords(args));
+    r.out += r.err;
     return r;
 }
 

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "core/race/race_store_fixture.h"
+#include "support/cli_runner.h"
 
 namespace velbrook {
 namespace {
 
 using testing::RaceStore;
-
-struct CliRun {
-    int code = -1;
-    std::string out;
-};
+using test::CliRun;
 
 // A store with one race of four runners, and a program folder whose settings point at it.
 class RaceCliTest : public ::testing::Test {
@@ -42,18 +37,9 @@ class RaceCliTest : public ::testing::Test {
     }
 
     CliRun run(const std::string& args) {
-        const std::string cmd = "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" +
-                                (store.root() / "home").string() + " " + VELBROOK_CLI_PATH + " --home " +
-                                (store.root() / "prog").string() + " " + args + " 2>/dev/null";
-        CliRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        std::vector<std::string> words{"--home", (store.root() / "prog").string()};
+        for (std::string& w : test::shellWords(args)) words.push_back(std::move(w));
+        return test::runCli(words, {{"HOME", (store.root() / "home").string()}});
     }
 };
 

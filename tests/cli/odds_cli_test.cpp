@@ -4,11 +4,11 @@
 #include <map>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#include "odds_fixture.h"
+#include "core/records/odds_fixture.h"
 #include "core/records/odds_readers.h"
+#include "support/cli_runner.h"
 
 namespace velbrook::test {
 namespace {
@@ -22,22 +22,10 @@ struct Dump {
     }
 };
 
-Dump record(const std::vector<std::string>& args) {
-    std::string cmd = std::string("'") + VELBROOK_CLI_PATH + "' record";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>/dev/null";
-    Dump r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
-        r.lines.push_back(out.substr(start, nl - start));
-    return r;
+Dump record(std::vector<std::string> args) {
+    args.insert(args.begin(), "record");
+    const CliRun run = runCli(args);
+    return Dump{run.code, run.lines()};
 }
 
 std::string quinella(std::string_view mmddhhmm, std::string_view odds12) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,17 +7,14 @@
 
 #include "core/race/race_store_fixture.h"
 #include "core/text/cp932.h"
+#include "support/cli_runner.h"
 
 namespace velbrook {
 namespace {
 
 using testing::RaceStore;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 // A store with one race of four runners with a result, payouts and one horse master, and a
 // program folder whose settings point at it.
@@ -55,20 +51,9 @@ class GridCliTest : public ::testing::Test {
     }
 
     CliRun run(const std::string& args) {
-        const std::string errFile = (store.root() / "stderr.txt").string();
-        const std::string cmd =
-            "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" + (store.root() / "home").string() + " " +
-            VELBROOK_CLI_PATH + " --home " + (store.root() / "prog").string() + " " + args + " 2>" + errFile;
-        CliRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        readWholeFile(errFile, r.err);
-        return r;
+        std::vector<std::string> words{"--home", (store.root() / "prog").string()};
+        for (std::string& w : test::shellWords(args)) words.push_back(std::move(w));
+        return test::runCli(words, {{"HOME", (store.root() / "home").string()}});
     }
     static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 };
@@ -126,7 +111,7 @@ TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
         {"grid odds 202405260511", "unknown grid 'odds'"},
         {"grid racecard 202405260512", "no race 202405260512"},
         {"grid racecard 2024052605", "not a race key"},
-        {"grid racecard", "give a grid name"},
+        {"grid racecard", "KEY is required"},
         {"grid pedigree 202405260511 --horse 5", "has no horse 5"},
         {"grid pedigree 202405260511 --horse x", "--horse takes a horse number"},
         {"grid racecard 202405260511 --horse 1", "--horse is for the pedigree, allruns and slope grids only"},
@@ -134,7 +119,7 @@ TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
         {"grid slope 202405260511 --horse 9", "has no horse 9"},
         {"grid jockey 202405260511", "jockey needs --code C"},
         {"grid jockeys 202405260511 --code 01010", "--code is for the jockey and trainer grids only"},
-        {"grid racecard 202405260511 --format xml", "--format takes tsv or json"},
+        {"grid racecard 202405260511 --format xml", "xml not in {tsv,json}"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args);
@@ -240,7 +225,7 @@ TEST_F(GridCliTest, WatchListAddFindAndRemove) {
                             "watch list x", "watch drop サクラ", "watch add サクラ --day 20240526"}) {
         r = run(bad);
         EXPECT_EQ(r.code, 2) << bad;
-        EXPECT_NE(r.err.find("usage: velbrook-cli watch"), std::string::npos) << bad << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("velbrook-cli watch: ", 0), 0u) << bad << ": " << r.err;
     }
 }
 

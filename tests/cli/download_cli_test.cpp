@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/acquisition/jv_error_text.h"
-#include "download_test_support.h"
+#include "core/acquisition/download_test_support.h"
+#include "support/cli_runner.h"
 
 namespace velbrook {
 namespace {
@@ -14,27 +13,11 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs velbrook-cli with the program folder and home inside the test's folder.
 CliRun runCli(const DownloadHarness& h, const std::string& args) {
-    const fs::path errFile = h.dir.path() / "stderr.txt";
-    const std::string cmd = "env -u XDG_DATA_HOME -u VELBROOK_HOME HOME='" + (h.dir.path() / "home").string() + "' " +
-                            VELBROOK_CLI_PATH + " --home '" + h.program + "' " + args + " 2>'" + errFile.string() + "'";
-    CliRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    readWholeFile(errFile, r.err);
-    return r;
+    std::vector<std::string> words{"--home", h.program};
+    for (std::string& w : shellWords(args)) words.push_back(std::move(w));
+    return test::runCli(words, {{"HOME", (h.dir.path() / "home").string()}});
 }
 
 bool has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }

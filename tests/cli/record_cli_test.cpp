@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 #include "core/records/jv_den.h"
 #include "core/records/jv_pay.h"
 #include "core/records/jv_sei.h"
@@ -17,25 +17,9 @@ namespace {
 using test::RecordBuilder;
 using test::TempDir;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-};
+using test::CliRun;
 
-// Runs velbrook-cli with the arguments (each shell-quoted); stdout only.
-CliRun cli(const std::vector<std::string>& args) {
-    std::string cmd = std::string("'") + VELBROOK_CLI_PATH + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>/dev/null";
-    CliRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+CliRun cli(const std::vector<std::string>& args) { return test::runCli(args); }
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

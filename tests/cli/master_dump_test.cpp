@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <map>
 #include <tuple>
 #include <string>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 // `velbrook-cli record` over master and registration files.
 
@@ -23,19 +23,14 @@ struct CliRun {
     std::map<std::string, std::string> values;  // Member=value, value kept exactly
 };
 
+// `velbrook-cli record ARGS`, ARGS as on a shell command line.
 CliRun runCli(const std::string& args) {
+    std::vector<std::string> words = test::shellWords(args);
+    words.insert(words.begin(), "record");
+    const test::CliRun run = test::runCli(words);
     CliRun r;
-    const std::string cmd = std::string(VELBROOK_CLI_PATH) + " record " + args + " 2>/dev/null";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
-        std::string line = out.substr(start, nl - start);
+    r.status = run.code;
+    for (std::string& line : run.lines()) {
         auto eq = line.find('=');
         if (eq != std::string::npos) r.values[line.substr(0, eq)] = line.substr(eq + 1);
         r.lines.push_back(std::move(line));

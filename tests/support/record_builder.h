@@ -1,19 +1,17 @@
 #pragma once
 
-// Small JV-Data records and record files built inside tests.
+// Small JV-Data records built inside tests, byte by byte at the positions the tests name (the
+// demo generator has its own writers; the tests check the readers against both).
 //
 //   std::string ra = RecordBuilder("RA", 1272).put(3, "7").raceKey("20240106", "05", "11")
 //                        .text(33, "東京優駿").put(635, "016");
 //   TempDir tmp;
 //   auto path = tmp.write("2024/20240106/RA202401060511.txt", ra + ra);
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
+#include <utility>
 
 #include "core/text/cp932.h"
 
@@ -60,37 +58,27 @@ private:
     std::string m_rec;
 };
 
-// A temporary folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> serial{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("velbrook-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+// A record body of `length` bytes without CR LF (the form the feed's writer takes): spaces, the
+// kind in bytes 1..2 and each (1-based position, bytes) pair written over it. Fields that run
+// past the end are cut, so a short length makes a truncated record.
+inline std::string makeRecord(std::string_view kind, std::size_t length,
+                              std::initializer_list<std::pair<std::size_t, std::string_view>> fields = {}) {
+    RecordBuilder b(kind, length + 2);
+    for (const auto& [pos, bytes] : fields) b.put(static_cast<int>(pos), bytes);
+    return b.str().substr(0, length);
+}
 
-    const std::filesystem::path& path() const { return m_path; }
-    // The folder as text ending in a separator, the form the folder settings take.
-    std::string dir() const { return m_path.string() + "/"; }
+// A race-keyed record body: kind, data class, creation date and race key fields.
+inline std::string raceRecord(std::string_view kind, std::string_view cls, std::string_view made, std::string_view date,
+                              std::string_view venue, std::string_view race, std::size_t length = 120) {
+    return makeRecord(kind, length, {{3, cls}, {4, made}, {12, date}, {20, venue}, {26, race}});
+}
 
-    // Writes bytes to rel below the folder (creating sub-folders) and returns the full path.
-    std::filesystem::path write(const std::string& rel, const std::string& bytes) const {
-        auto p = m_path / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+// A runner (SE) record body with horse number and pedigree number.
+inline std::string seRecord(std::string_view cls, std::string_view made, std::string_view date, std::string_view venue,
+                            std::string_view race, std::string_view horse, std::string_view pedigree) {
+    return makeRecord("SE", 553,
+                      {{3, cls}, {4, made}, {12, date}, {20, venue}, {26, race}, {29, horse}, {31, pedigree}});
+}
 
 }  // namespace velbrook::test

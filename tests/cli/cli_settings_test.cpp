@@ -1,39 +1,24 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "core/app/credentials.h"
-#include "core/app/temp_dir.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 #include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 using namespace std::string_literals;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-};
+using test::CliRun;
 
-// Runs velbrook-cli with a controlled environment; the memory store keeps it off any keyring.
+// Runs velbrook-cli with HOME and VELBROOK_HOME inside the test's folder.
 CliRun runCli(const TempDir& dir, const std::string& args) {
-    std::string cmd = "env -u XDG_DATA_HOME VELBROOK_CREDENTIAL_STORE=memory HOME=" + (dir / "home").string() +
-                      " VELBROOK_HOME=" + (dir / "envprog").string() + " " + VELBROOK_CLI_PATH + " " + args +
-                      " 2>/dev/null";
-    CliRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::runCli(test::shellWords(args),
+                        {{"HOME", (dir / "home").string()}, {"VELBROOK_HOME", (dir / "envprog").string()}});
 }
 
 TEST(CliSettings, CreatesTheFileAndPrintsWhatWasResolved) {
