@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
+#include "grid_odds.h"
 #include "grid_printer.h"
 
 namespace velbrook::cli {
@@ -58,13 +60,35 @@ bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers
 struct GridArgs {
     std::string name;
     std::string key;
+    std::vector<std::string> params;  // an odds grid's own words (TYPE MODE, MODE, TYPE or N)
     std::optional<std::string> horse;
     std::optional<std::string> code;
+    std::optional<std::string> time;
+    std::optional<std::string> axis;
+    std::optional<std::string> marks;
+    bool triples = false;
     GridFormat format = GridFormat::Tsv;
 };
 
+// The words of an odds grid request, as its own parser reads them.
+std::vector<std::string> oddsWords(const GridArgs& args) {
+    std::vector<std::string> words{args.name, args.key};
+    words.insert(words.end(), args.params.begin(), args.params.end());
+    if (args.time) words.insert(words.end(), {"--time", *args.time});
+    if (args.axis) words.insert(words.end(), {"--axis", *args.axis});
+    if (args.marks) words.insert(words.end(), {"--marks", *args.marks});
+    if (args.triples) words.push_back("--triples");
+    words.insert(words.end(), {"--format", args.format == GridFormat::Json ? "json" : "tsv"});
+    return words;
+}
+
 // Loads a race as the race window does and prints one of its grids.
 int runGrid(Context& ctx, const GridArgs& args) {
+    if (IsOddsGridName(args.name)) return runOddsGrid(ctx, oddsWords(args));
+    if (!args.params.empty()) {
+        ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
+        return 2;
+    }
     const std::string& name = args.name;
     const std::string& key = args.key;
     const std::string horseArg = args.horse.value_or("");
@@ -145,16 +169,26 @@ int runGrid(Context& ctx, const GridArgs& args) {
 
 void addGridCommand(CLI::App& app, CommandBody& chosen) {
     auto args = std::make_shared<GridArgs>();
-    CLI::App* sub = addSubcommand(app, "grid",
-                                  "print a race-window grid of race KEY (" + gridNameList() + ")");
-    sub->add_option("NAME", args->name, "the grid: " + gridNameList())->required()->type_name("");
+    CLI::App* sub = addSubcommand(
+        app, "grid",
+        "print a race-window grid of race KEY (" + gridNameList() +
+            ") or an odds-window grid (oddslist, oddsranks, payoutlist, matrix TYPE MODE [--axis N], multi MODE "
+            "--marks \"1:◎,5:○\" [--triples], popular TYPE, onehorse N [--triples]; TYPE: wakren, umaren, wide, "
+            "umatan, sanrenpuku, sanrentan)");
+    sub->add_option("NAME", args->name, "the grid")->required()->type_name("");
     sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
+    sub->add_option("PARAMS", args->params, "an odds grid's TYPE, MODE or horse number")->type_name("");
     addGridFormatOption(*sub, args->format);
     sub->add_option("--horse", args->horse, "only the row of horse N (pedigree); the horse of allruns and slope")
         ->type_name("N");
     sub->add_option("--code", args->code, "the jockey's or trainer's code (jockey, trainer: the profile follows the "
                                           "grid, as '#' lines or the JSON member \"profile\")")
         ->type_name("C");
+    sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
+        ->type_name("YYYYMMDDhhmm");
+    sub->add_option("--axis", args->axis, "the axis horse of a trio or trifecta matrix")->type_name("N");
+    sub->add_option("--marks", args->marks, "the marked horses of a multi grid, as \"1:◎,5:○\"")->type_name("M");
+    sub->add_flag("--triples", args->triples, "the triple list of multi and onehorse");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });
 }
 

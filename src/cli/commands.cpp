@@ -19,6 +19,7 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addDownloadCommand(app, chosen);
     addMeetingsCommand(app, chosen);
     addDemoCommand(app, chosen);
+    addOddsMovementCommand(app, chosen);
     addWatchCommand(app, chosen);
 }
 

@@ -47,6 +47,7 @@ void addRecordCommand(CLI::App& app, CommandBody& chosen);
 void addDownloadCommand(CLI::App& app, CommandBody& chosen);
 void addMeetingsCommand(CLI::App& app, CommandBody& chosen);
 void addDemoCommand(CLI::App& app, CommandBody& chosen);
+void addOddsMovementCommand(CLI::App& app, CommandBody& chosen);
 void addWatchCommand(CLI::App& app, CommandBody& chosen);
 
 // ---- helpers for the registrations --------------------------------------------------------
