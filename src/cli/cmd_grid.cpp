@@ -9,6 +9,8 @@
 
 #include "cli_session.h"
 #include "commands.h"
+#include "core/race/day_runners.h"
+#include "core/race/horse_history.h"
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
@@ -41,6 +43,18 @@ Grid onlyHorse(const Grid& grid, int horse) {
     return one;
 }
 
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        if (name == n) return true;
+    }
+    return false;
+}
+
+// Grids of one horse picked with --horse, of one person picked with --code, and of the day.
+bool horseGrid(std::string_view name) { return isOneOf(name, {"allruns", "slope"}); }
+bool personGrid(std::string_view name) { return isOneOf(name, {"jockey", "trainer"}); }
+bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers", "jockey", "trainer"}); }
+
 }  // namespace
 
 struct GridArgs {
@@ -48,6 +62,7 @@ struct GridArgs {
     std::string key;
     std::vector<std::string> params;  // an odds grid's own words (TYPE MODE, MODE, TYPE or N)
     std::optional<std::string> horse;
+    std::optional<std::string> code;
     std::optional<std::string> time;
     std::optional<std::string> axis;
     std::optional<std::string> marks;
@@ -77,6 +92,7 @@ int runGrid(Context& ctx, const GridArgs& args) {
     const std::string& name = args.name;
     const std::string& key = args.key;
     const std::string horseArg = args.horse.value_or("");
+    const std::string code = args.code.value_or("");
     const GridFormat format = args.format;
     if (EmptyRaceWindow().grid(name) == nullptr) {
         ctx.err << "velbrook-cli grid: unknown grid '" << name << "'; the grids are " << gridNameList() << "\n";
@@ -93,10 +109,21 @@ int runGrid(Context& ctx, const GridArgs& args) {
             ctx.err << "velbrook-cli grid: --horse takes a horse number\n";
             return 2;
         }
-        if (name != "pedigree") {
-            ctx.err << "velbrook-cli grid: --horse is for the pedigree grid only\n";
+        if (name != "pedigree" && !horseGrid(name)) {
+            ctx.err << "velbrook-cli grid: --horse is for the pedigree, allruns and slope grids only\n";
             return 2;
         }
+    } else if (horseGrid(name)) {
+        ctx.err << "velbrook-cli grid: " << name << " needs --horse N\n";
+        return 2;
+    }
+    if (!code.empty() && !personGrid(name)) {
+        ctx.err << "velbrook-cli grid: --code is for the jockey and trainer grids only\n";
+        return 2;
+    }
+    if (code.empty() && personGrid(name)) {
+        ctx.err << "velbrook-cli grid: " << name << " needs --code C (the " << name << "'s code)\n";
+        return 2;
     }
 
     auto rs = OpenReadSession(ctx, "grid");
@@ -107,15 +134,32 @@ int runGrid(Context& ctx, const GridArgs& args) {
         ctx.err << "velbrook-cli grid: no race " << key << " in " << session.folders().race << "\n";
         return 2;
     }
-    const RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
+    RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
     if (!data.error.empty()) ctx.err << data.error << "\n";
+    if (horse > data.RaceTosu) {
+        ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu << ")\n";
+        return 2;
+    }
+    if (name == "allruns") {
+        PrintGrid(ctx.out, FillAllRuns(session.folders(), data.uma(horse)->KettoNo, race.CurDen.JvDate()), format);
+        return 0;
+    }
+    if (name == "slope") {
+        PrintGrid(ctx.out, FillSlopeTraining(session.folders(), data.uma(horse)->KettoNo), format);
+        return 0;
+    }
+    if (dayGrid(name)) {
+        const DayUma day = LoadDayRunners(session.folders(), data.raceDate);
+        SetDayRunners(data, day);
+        if (personGrid(name)) {
+            const StaffView v = name == "jockey" ? ShowJockey(session.folders(), day, code, session.clock())
+                                                 : ShowTrainer(session.folders(), day, code, session.clock());
+            PrintGridWithProfile(ctx.out, v.grid, format, v.profile);
+            return 0;
+        }
+    }
     const Grid& grid = *data.grid(name);
     if (horse > 0) {
-        if (horse > data.RaceTosu) {
-            ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu
-                    << ")\n";
-            return 2;
-        }
         PrintGrid(ctx.out, onlyHorse(grid, horse), format);
         return 0;
     }
@@ -135,7 +179,11 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
     sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
     sub->add_option("PARAMS", args->params, "an odds grid's TYPE, MODE or horse number")->type_name("");
     addGridFormatOption(*sub, args->format);
-    sub->add_option("--horse", args->horse, "only the row of horse N (pedigree)")->type_name("N");
+    sub->add_option("--horse", args->horse, "only the row of horse N (pedigree); the horse of allruns and slope")
+        ->type_name("N");
+    sub->add_option("--code", args->code, "the jockey's or trainer's code (jockey, trainer: the profile follows the "
+                                          "grid, as '#' lines or the JSON member \"profile\")")
+        ->type_name("C");
     sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
         ->type_name("YYYYMMDDhhmm");
     sub->add_option("--axis", args->axis, "the axis horse of a trio or trifecta matrix")->type_name("N");

@@ -20,6 +20,7 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addMeetingsCommand(app, chosen);
     addDemoCommand(app, chosen);
     addOddsMovementCommand(app, chosen);
+    addWatchCommand(app, chosen);
 }
 
 CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& summary) {

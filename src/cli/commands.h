@@ -48,6 +48,7 @@ void addDownloadCommand(CLI::App& app, CommandBody& chosen);
 void addMeetingsCommand(CLI::App& app, CommandBody& chosen);
 void addDemoCommand(CLI::App& app, CommandBody& chosen);
 void addOddsMovementCommand(CLI::App& app, CommandBody& chosen);
+void addWatchCommand(CLI::App& app, CommandBody& chosen);
 
 // ---- helpers for the registrations --------------------------------------------------------
 

@@ -66,11 +66,24 @@ void addGridFormatOption(CLI::App& sub, GridFormat& format) {
         ->check(CLI::IsMember({"tsv", "json"}).description(""));
 }
 
-void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) {
+namespace {
+
+// The grid, then the profile when there is one: TSV lines starting with '#', a JSON member.
+void printGrid(std::ostream& out, const Grid& grid, GridFormat format, const std::string_view* profile) {
     if (format == GridFormat::Tsv) {
         TsvOptions options;
         options.breaks = TsvBreaks::Flatten;
         out << GridToTsv(grid, {}, options);
+        if (!profile) return;
+        std::size_t start = 0;
+        while (start < profile->size()) {
+            std::size_t end = profile->find('\n', start);
+            if (end == std::string_view::npos) end = profile->size();
+            std::string_view line = profile->substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            out << '#' << line << '\n';
+            start = end + 1;
+        }
         return;
     }
     Json head;
@@ -94,7 +107,17 @@ void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) {
         for (std::size_t c = 0; c < grid.columnCount(); ++c) row.push_back(jsonCell(grid.cell(r, c)));
         out << (r ? ",\n" : "\n") << dump(row);
     }
-    out << "]}\n";
+    out << ']';
+    if (profile) out << ",\"profile\":" << dump(Json(std::string(*profile)));
+    out << "}\n";
+}
+
+}  // namespace
+
+void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) { printGrid(out, grid, format, nullptr); }
+
+void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format, std::string_view profile) {
+    printGrid(out, grid, format, &profile);
 }
 
 }  // namespace velbrook::cli

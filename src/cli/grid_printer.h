@@ -27,5 +27,8 @@ void addGridFormatOption(CLI::App& sub, GridFormat& format);
 //    {"text"} plus only the attributes it sets: "back"/"fore" ("#RRGGBB"), "fontSize", "bold",
 //    "underline", "strike", "picture", "align".
 void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format);
+// The same followed by a profile text: in TSV each of its lines (CR LF or LF separated) as a line
+// starting with '#'; in JSON as the member "profile".
+void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format, std::string_view profile);
 
 }  // namespace velbrook::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/race/race_store_fixture.h"
+#include "core/text/cp932.h"
 #include "support/cli_runner.h"
 
 namespace velbrook {
@@ -113,7 +114,11 @@ TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
         {"grid racecard", "KEY is required"},
         {"grid pedigree 202405260511 --horse 5", "has no horse 5"},
         {"grid pedigree 202405260511 --horse x", "--horse takes a horse number"},
-        {"grid racecard 202405260511 --horse 1", "--horse is for the pedigree grid only"},
+        {"grid racecard 202405260511 --horse 1", "--horse is for the pedigree, allruns and slope grids only"},
+        {"grid allruns 202405260511", "allruns needs --horse N"},
+        {"grid slope 202405260511 --horse 9", "has no horse 9"},
+        {"grid jockey 202405260511", "jockey needs --code C"},
+        {"grid jockeys 202405260511 --code 01010", "--code is for the jockey and trainer grids only"},
         {"grid racecard 202405260511 --format xml", "xml not in {tsv,json}"},
     };
     for (const auto& c : cases) {
@@ -121,6 +126,106 @@ TEST_F(GridCliTest, UnknownNamesKeysAndHorsesExitWithStatus2) {
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST_F(GridCliTest, HorseHistoryAndStaffGrids) {
+    const struct {
+        const char* args;
+        const char* header;  // start of the header line
+        int lines;           // header and rows
+    } cases[] = {
+        {"grid total 202405260511", "馬番\tTotal　単連複率（出走数）\t逃先差追\t本賞金", 5},
+        {"grid turfdirt 202405260511", "馬番\t芝右　単連複率（出走数）", 5},
+        {"grid going 202405260511", "馬番\t芝良　単連複率（出走数）\t芝稍", 5},
+        {"grid distance 202405260511", "馬番\t芝短　単連複率（出走数）\tダ短　1600未満", 5},
+        {"grid jumps 202405260511", "馬番\t障害　単連複率（出走数）\t良", 5},
+        {"grid last5 202405260511", "枠\t馬\t馬名\t前走", 5},
+        {"grid jockeys 202405260511", "No\t騎手\t出走\t見習\tコード", 5},
+        {"grid trainers 202405260511", "No\t調教師\t出走\t所属\tコード", 5},
+        {"grid allruns 202405260511 --horse 2", "No\t出走日\t間隔", 2},
+        {"grid slope 202405260511 --horse 2", "No\tトレセン\t調教時刻", 1},
+        {"grid jockey 202405260511 --code 01999", "馬場\tＲ\t枠\t馬\t\t斤量\t調教師", 1},
+    };
+    // One stored past run of horse 2.
+    demo::SeData past = RaceStore::runner(RaceStore::key("20240512", "05", 3), 2, 4, '7');
+    past.ketto = RaceStore::runner(race, 2, 4).ketto;
+    past.kakutei = 2;
+    RaceStore::write(HorseRunRecordPath(store.folders(), demo::buildSE(past)).path, demo::buildSE(past));
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        ASSERT_EQ(r.code, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(firstLine(r.out).rfind(c.header, 0), 0u) << c.args << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.lines) << c.args << ": " << r.out;
+    }
+    EXPECT_NE(run("grid allruns 202405260511 --horse 2").out.find("\n1\t2024/05/12\t1週\t東京\t3\t"),
+              std::string::npos);
+    EXPECT_NE(run("grid jockeys 202405260511").out.find("\n2\t騎手2\t1\t\t01020\n"), std::string::npos);
+}
+
+TEST_F(GridCliTest, JockeyRidesWithTheProfileAfterTheGrid) {
+    demo::PersonData p;
+    p.code = "01020";
+    p.makeDate = "20240520";
+    p.birthDate = "19900101";
+    p.ryaku = "騎手2";
+    p.syotai = "所属なし";
+    RaceStore::write(JockeyPath(store.folders(), "01020").path, demo::buildKS(p));
+    const CliRun tsv = run("grid jockey 202405260511 --code 01020");
+    ASSERT_EQ(tsv.code, 0) << tsv.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < tsv.out.size();) {
+        const std::size_t nl = tsv.out.find('\n', at);
+        lines.push_back(tsv.out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    ASSERT_EQ(lines.size(), 9u) << tsv.out;
+    EXPECT_EQ(lines[0].rfind("馬場\tＲ\t枠\t馬\t騎手2\t", 0), 0u) << tsv.out;
+    EXPECT_EQ(lines[1].rfind("東京\t11\t2\t2\tテストホース2\t", 0), 0u) << tsv.out;
+    EXPECT_EQ(lines[2].rfind("#騎手2　", 0), 0u) << tsv.out;
+    EXPECT_EQ(lines[7], "#所属なし");
+    EXPECT_EQ(lines[8], "#成績：本年－前年－通算　2024/05/20現在");
+
+    const CliRun json = run("grid jockey 202405260511 --code 01020 --format json");
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("],\"profile\":\"騎手2　"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\\r\\n所属なし\\r\\n"), std::string::npos) << json.out;
+    // A grid without a profile has no such member.
+    EXPECT_EQ(run("grid jockeys 202405260511 --format json").out.find("profile"), std::string::npos);
+}
+
+TEST_F(GridCliTest, WatchListAddFindAndRemove) {
+    const std::string file = (store.root() / "prog" / "MyHouse.txt").string();
+    CliRun r = run("watch list");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    r = run("watch add ﾃｽﾄﾎｰｽ1");
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Stored full-width, digits too.
+    EXPECT_EQ(r.out, "added テストホース１\n");
+    EXPECT_EQ(run("watch add ' テストホース1 '").out, "テストホース１ is on the list already\n");
+    EXPECT_EQ(run("watch add サクラ").code, 0);
+    EXPECT_EQ(run("watch list").out, "テストホース１\nサクラ\n");
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(file, bytes));
+    EXPECT_EQ(bytes, encodeCp932("テストホース１\r\nサクラ\r\n"));
+
+    EXPECT_EQ(run("watch find テストホース1 --day 20240526").out, "東京11R 1枠 1番 騎手1 牡 3 （1着1人）\n");
+    EXPECT_EQ(run("watch find サクラ --day 20240526").out, "出走していません。\n");
+    EXPECT_EQ(run("watch find サクラ --day 20240527").out, "出走していません。\n");
+
+    EXPECT_EQ(run("watch remove テストホース1").code, 0);
+    r = run("watch remove サクラ");  // the last entry: the file stays as it is
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("an empty list leaves"), std::string::npos) << r.err;
+    EXPECT_EQ(run("watch list").out, "サクラ\n");
+    EXPECT_EQ(run("watch remove ナイ").code, 1);
+
+    for (const char* bad : {"watch", "watch find サクラ", "watch find サクラ --day 2024", "watch add", "watch add ' '",
+                            "watch list x", "watch drop サクラ", "watch add サクラ --day 20240526"}) {
+        r = run(bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_EQ(r.err.rfind("velbrook-cli watch: ", 0), 0u) << bad << ": " << r.err;
     }
 }
 

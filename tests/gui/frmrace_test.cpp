@@ -199,12 +199,12 @@ class FrmRaceTest : public QObject {
             }
         }
         // The filled grids have a row per runner and agree with the main window's runners.
-        for (const char* name : {"runners", "datamining", "racecard", "results", "owners"}) {
+        for (const char* name : {"runners", "datamining", "racecard", "results", "owners", "records0", "records5"}) {
             QVERIFY2(race->grid(qs(name))->model()->rowCount() == 12, name);
         }
         QVERIFY(race->grid(qs("payouts"))->model()->rowCount() >= 8);
         QCOMPARE(qs(race->grid(qs("runners"))->grid().text(4, 1)), qs(w.grid().grid().text(4, 4)));
-        for (const char* name : {"prediction", "allRuns", "jockeyRides", "records0", "dayJockeys", "predictions11"}) {
+        for (const char* name : {"prediction", "allRuns", "jockeyRides", "dayJockeys", "predictions11"}) {
             QVERIFY2(race->grid(qs(name))->model()->rowCount() == 0, name);
         }
 

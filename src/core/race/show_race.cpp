@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/race/day_runners.h"
+#include "core/race/horse_history.h"
 #include "core/race/race_card.h"
 #include "core/text/fixed_width.h"
 
@@ -110,6 +112,16 @@ const Grid* RaceWindowData::grid(std::string_view name) const {
     if (name == "payouts") return &payouts;
     if (name == "owners") return &owners;
     if (name == "pedigree") return &pedigree;
+    if (name == "jockeys") return &dayJockeys;
+    if (name == "trainers") return &dayTrainers;
+    if (name == "allruns") return &allRuns;
+    if (name == "slope") return &slopeTraining;
+    if (name == "jockey") return &jockeyRides;
+    if (name == "trainer") return &trainerRunners;
+    static const std::string_view kRecords[6] = {"total", "turfdirt", "going", "distance", "jumps", "last5"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (name == kRecords[i]) return &horseRecords[i];
+    }
     return nullptr;
 }
 
@@ -119,8 +131,10 @@ const SyussoUma* RaceWindowData::uma(int n) const {
 }
 
 const std::vector<std::string_view>& RaceGridNames() {
-    static const std::vector<std::string_view> kNames{"runners", "datamining", "racecard", "results",
-                                                      "payouts", "owners",     "pedigree"};
+    static const std::vector<std::string_view> kNames{
+        "runners", "datamining", "racecard", "results", "payouts",  "owners", "pedigree",
+        "jockeys", "trainers",   "allruns",  "slope",   "jockey",   "trainer", "total",
+        "turfdirt", "going",     "distance", "jumps",   "last5"};
     return kNames;
 }
 
@@ -134,6 +148,13 @@ RaceWindowData EmptyRaceWindow() {
     d.owners = OwnersLayout();
     d.pedigree = PedigreeLayout();
     d.bets = BetsLayout();
+    d.allRuns = AllRunsLayout();
+    d.slopeTraining = SlopeTrainingLayout();
+    d.jockeyRides = JockeyRidesLayout();
+    d.trainerRunners = TrainerRunnersLayout();
+    d.horseRecords = HorseRecordLayouts();
+    d.dayJockeys = DayJockeysLayout();
+    d.dayTrainers = DayTrainersLayout();
     d.combos = comboTitles();
     d.caption = "ＪＶビュア";
     return d;
@@ -147,17 +168,24 @@ std::array<std::string, 14> PedigreeLabels(const RaceWindowData& data, int n) {
     return labels;
 }
 
+void SetDayRunners(RaceWindowData& data, const DayUma& day) {
+    data.dayJockeys = day.jockeys.columnCount() ? day.jockeys : DayJockeysLayout();
+    data.dayTrainers = day.trainers.columnCount() ? day.trainers : DayTrainersLayout();
+}
+
 RaceWindowData ShowRace(const Folders& folders, const Settings& /*settings*/, const RaceState& race) {
     RaceWindowData data = EmptyRaceWindow();
     data.caption.clear();
     if (!race.loaded()) return data;
     data.raceKey = race.raceKey;
     data.dayDir = race.dayDir;
+    data.raceDate = race.raceKey.substr(0, 8);
     const JvDen& den = race.CurDen;
 
     FillRaceCard(folders, race, data);
     data.owners = FillOwnerGrid(folders, data);
     data.pedigree = fillPedigree(data);
+    FillHorseGrids(data);
     data.payouts = FillPayoutGrid(race);
 
     data.panels[0] = oddsPanel("単複枠　", race.CurWak);

@@ -13,6 +13,8 @@
 
 namespace velbrook {
 
+struct DayUma;
+
 // The race window's tab captions, left and right tab control, in tab order.
 inline constexpr std::array<const char*, 12> kRaceLeftTabs{"出走馬", "ＤＭ", "騎手", "調教師", "投票券", "注目馬",
                                                            "本紙",   "穴党", "賞金", "ＣＬ",   "ＤＭ",   "ＤＲ"};
@@ -64,6 +66,12 @@ struct RaceWindowData {
     Grid bets;                         // left tab "投票券"
     std::array<Grid, 12> predictions;  // left tabs "本紙" .. "ＤＲ", two grids each (upper, lower)
 
+    // The horse-history and staff grids above: ShowRace fills the record summaries (horseRecords);
+    // the one-horse and one-person grids keep their header rows until a horse or person is picked
+    // (FillAllRuns, FillSlopeTraining, ShowJockey, ShowTrainer), the day lists until SetDayRunners.
+    std::string jockeyProfile;   // the profile under the rides ("Label2")
+    std::string trainerProfile;  // the profile under the runners ("Label3")
+
     // Indexed by RaceCombo.
     std::array<ComboItems, kRaceComboCount> combos;
     // Status panels 1..7 as [0..6]: the six odds times, then the day-runner progress.
@@ -86,6 +94,8 @@ struct RaceWindowData {
     // What the race was built from (empty when no race was loaded).
     std::string raceKey;
     std::string dayDir;
+    // The race's date, yyyymmdd: the day whose runner table the day lists show.
+    std::string raceDate;
     // The print preview's title: course, race number, name and class.
     std::string printTitle;
     // Bets from marks: the place text "Baba(Week)" and the race number (0: no bets).
@@ -102,6 +112,9 @@ struct RaceWindowData {
 
 // The names of the grids the "grid" command prints, in tab order.
 const std::vector<std::string_view>& RaceGridNames();
+
+// Shows the day lists (jockeys, trainers) of a day runner table with the race.
+void SetDayRunners(RaceWindowData& data, const DayUma& day);
 
 // The window before any race: every grid with its header row and layout, the combos with their
 // titles only, caption "ＪＶビュア", empty panels.
