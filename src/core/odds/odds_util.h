@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/grid/grid.h"
+#include "core/race/grid_helpers.h"
 #include "core/records/jv_record.h"
 #include "core/records/odds_format.h"
 
@@ -15,11 +16,7 @@ namespace velbrook::odds_detail {
 
 inline bool Loaded(const JvRecord& r) { return r.File() == kTrue; }
 
-inline std::string TwoDigits(int v) {
-    if (v < 0) v = 0;
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
+using race_detail::TwoDigits;
 
 // The integer a text starts with after blanks; 0 for anything else.
 inline int IntOf(std::string_view t) {

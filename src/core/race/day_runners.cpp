@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/race/grid_helpers.h"
 #include "core/race/race_state.h"
 #include "core/records/change_records.h"
 #include "core/records/jv_kisi.h"
@@ -16,22 +17,8 @@ namespace velbrook {
 
 namespace {
 
-Grid layout(std::vector<Column> columns) {
-    Grid g(std::move(columns));
-    g.setFontName("ＭＳ ゴシック");
-    g.setFontSize(10.5);
-    return g;
-}
+using namespace race_detail;
 
-std::string numberText(std::string_view text) {
-    const double v = LeadingNumber(text);
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return "0";
-    return std::to_string(static_cast<long long>(v));
-}
-
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
 
 // The day's runner files SE<date>*.txt, whole-race files (horse number 00) left out, ascending.
 std::vector<std::string> dayRunnerFiles(const Folders& folders, std::string_view date) {
@@ -42,7 +29,7 @@ std::vector<std::string> dayRunnerFiles(const Folders& folders, std::string_view
     std::error_code ec;
     for (std::filesystem::directory_iterator it(day.path, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !endsWith(name, ".txt")) {
+        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !EndsWith(name, ".txt")) {
             continue;
         }
         if (name.find("00.txt") != std::string::npos) continue;
@@ -88,7 +75,7 @@ Grid staffLayout(const char* person) {
                              {"人気", 500, Align::Center}, {"確定", 500, Align::Center},
                              {"入線", 500, Align::Center}, {"Time", 800, Align::Center},
                              {"着差", 700, Align::Center}, {"１(２)馬", 1800, Align::Left}};
-    return layout(std::move(cols));
+    return GridLayout(std::move(cols));
 }
 
 // The rides (runners) of one code: codeCol holds the code, personCol the other person's name,
@@ -142,7 +129,7 @@ std::string profileTail(const PersonMaster& m) {
 }  // namespace
 
 Grid DayJockeysLayout() {
-    return layout({{"No", 600, Align::Center},
+    return GridLayout({{"No", 600, Align::Center},
                    {"騎手", 1200, Align::Left},
                    {"出走", 500, Align::Center},
                    {"見習", 500, Align::Center},
@@ -150,7 +137,7 @@ Grid DayJockeysLayout() {
 }
 
 Grid DayTrainersLayout() {
-    return layout({{"No", 600, Align::Center},
+    return GridLayout({{"No", 600, Align::Center},
                    {"調教師", 1200, Align::Left},
                    {"出走", 500, Align::Center},
                    {"所属", 500, Align::Center},
@@ -185,7 +172,7 @@ DayUma LoadDayRunners(const Folders& folders, std::string_view date, const DayPr
         std::vector<std::string> row(kDayUmaColumns);
         auto put = [&](int col, std::string text) { row[static_cast<std::size_t>(col - 1)] = std::move(text); };
         put(kDayBaba, sei.Baba());
-        put(kDayRace, numberText(sei.Race()));
+        put(kDayRace, NumberText(sei.Race()));
         put(kDayChok, sei.Chok());
         put(kDayWak, sei.Wak());
         put(kDayUma, sei.Uma());

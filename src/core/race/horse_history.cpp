@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/race/grid_helpers.h"
 #include "core/race/race_card.h"
 #include "core/race/show_race.h"
 #include "core/records/jv_den.h"
@@ -18,40 +19,15 @@ namespace velbrook {
 
 namespace {
 
-constexpr const char* kGridFont = "ＭＳ ゴシック";
+using namespace race_detail;
 
-Grid layout(std::vector<Column> columns, double fontSize = 10.5) {
-    Grid g(std::move(columns));
-    g.setFontName(kGridFont);
-    g.setFontSize(fontSize);
-    return g;
-}
-
-long long wholeValue(std::string_view text) {
-    const double v = LeadingNumber(text);
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0;
-    return static_cast<long long>(v);
-}
-
-std::string numberText(std::string_view text) { return std::to_string(wholeValue(text)); }
 
 // "#,##0" of an amount; empty when there is no amount text at all (no master).
 std::string amountText(const std::string& text) {
     if (Trim(text).empty()) return {};
-    return VbFormat(static_cast<double>(wholeValue(text)), "#,##0");
+    return VbFormat(static_cast<double>(WholeValue(text)), "#,##0");
 }
 
-void bracketCell(Cell& c, const std::string& text, const SyussoUma& u) {
-    c.text = text;
-    if (u.Wak > 0) {
-        c.back = u.WakColor;
-        c.fore = u.WakFontColor;
-    }
-}
-
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
 
 // Files prefix + kettoNo + "*.txt" in the horse's folder, names with "00.txt" left out, descending
 // by name. A folder that cannot be listed lists nothing.
@@ -64,7 +40,7 @@ std::vector<std::string> horseFiles(const Folders& folders, const std::string& k
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !endsWith(name, ".txt")) {
+        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !EndsWith(name, ".txt")) {
             continue;
         }
         if (name.find("00.txt") != std::string::npos) continue;
@@ -80,7 +56,7 @@ bool keepGoing(const FillProgress& progress, int done, int total) { return !prog
 void fillRunColumns(const Folders& folders, const JvSei& sei, Grid& g, std::size_t r) {
     auto put = [&](std::size_t col, std::string text) { g.cell(r, col).text = std::move(text); };
     put(3, sei.Baba());
-    put(4, numberText(sei.Race()));
+    put(4, NumberText(sei.Race()));
     put(11, sei.Kisi());
     put(12, sei.Futan());
     const std::string chaku = sei.ChakuKakutei();
@@ -114,7 +90,7 @@ void fillRunColumns(const Folders& folders, const JvSei& sei, Grid& g, std::size
             put(7, den.Class());
             put(8, den.Ryakusyo3());
             put(9, den.TrackRyaku() + den.Kyori());
-            put(10, numberText(den.Tosu()));
+            put(10, NumberText(den.Tosu()));
             put(29, den.Ryakusyo10());
         }
     }
@@ -134,7 +110,7 @@ std::string restText(const std::string& jvDate, const std::string& later) {
 std::array<Grid, 6> HorseRecordLayouts() {
     const std::string share = "　単連複率（出走数）";
     std::array<Grid, 6> g;
-    g[kTabTotal] = layout({{"馬番", 500, Align::Center},
+    g[kTabTotal] = GridLayout({{"馬番", 500, Align::Center},
                            {"Total" + share, 3000, Align::Center},
                            {"逃先差追", 2500, Align::Center},
                            {"本賞金", 1000, Align::Right},
@@ -145,26 +121,26 @@ std::array<Grid, 6> HorseRecordLayouts() {
     for (const char* k : {"芝右", "芝左", "ダ右", "ダ左", "芝直", "ダ直", "障害"}) {
         turf.push_back({k + share, 3000, Align::Center});
     }
-    g[kTabTurfDirt] = layout(std::move(turf));
+    g[kTabTurfDirt] = GridLayout(std::move(turf));
     std::vector<Column> going{{"馬番", 500, Align::Center}, {"芝良" + share, 3000, Align::Center}};
     for (const char* k : {"芝稍", "芝重", "芝不", "ダ良", "ダ稍", "ダ重", "ダ不"}) going.push_back({k, 3000, Align::Center});
-    g[kTabGoing] = layout(std::move(going));
+    g[kTabGoing] = GridLayout(std::move(going));
     std::vector<Column> distance{{"馬番", 500, Align::Center}, {"芝短" + share, 3000, Align::Center}};
     for (const char* k : {"ダ短　1600未満", "芝中　1600～2200", "ダ中　1600～2200", "芝長　2200超", "ダ長　2200超"}) {
         distance.push_back({k, 3000, Align::Center});
     }
-    g[kTabDistance] = layout(std::move(distance));
+    g[kTabDistance] = GridLayout(std::move(distance));
     std::vector<Column> jumps{{"馬番", 500, Align::Center}, {"障害" + share, 3000, Align::Center}};
     for (const char* k : {"良", "稍", "重", "不"}) jumps.push_back({k, 3000, Align::Center});
-    g[kTabJumps] = layout(std::move(jumps));
+    g[kTabJumps] = GridLayout(std::move(jumps));
     std::vector<Column> last5{{"枠", 400, Align::Center}, {"馬", 400, Align::Center}, {"馬名", 2500, Align::Left}};
     for (const char* k : {"前走", "前々走", "３走前", "４走前", "５走前"}) last5.push_back({k, 3300, Align::Left});
-    g[kTabLast5] = layout(std::move(last5), 10);
+    g[kTabLast5] = GridLayout(std::move(last5), 10);
     return g;
 }
 
 Grid AllRunsLayout() {
-    return layout({{"No", 400, Align::Center},         {"出走日", 1200, Align::Center},
+    return GridLayout({{"No", 400, Align::Center},         {"出走日", 1200, Align::Center},
                    {"間隔", 800, Align::Center},       {"馬場", 800, Align::Center},
                    {"発走", 500, Align::Center},       {"外回", 500, Align::Center},
                    {"状態", 600, Align::Center},       {"条件", 800, Align::Center},
@@ -184,7 +160,7 @@ Grid AllRunsLayout() {
 }
 
 Grid SlopeTrainingLayout() {
-    return layout({{"No", 400, Align::Center},
+    return GridLayout({{"No", 400, Align::Center},
                    {"トレセン", 800, Align::Center},
                    {"調教時刻", 2000, Align::Center},
                    {"４－３－２ハロン", 3000, Align::Center},
@@ -206,7 +182,7 @@ PrizeIndex ComputePrizeIndex(const RaceWindowData& data) {
     for (std::size_t i = 1; i < n; ++i) {
         const SyussoUma* u = data.uma(static_cast<int>(i));
         if (!u) continue;
-        const long long honsyo = wholeValue(u->HonsyoRuikei);
+        const long long honsyo = WholeValue(u->HonsyoRuikei);
         if (honsyo != 0 && u->SogoCount != 0) p.index[i] = static_cast<double>(honsyo) / u->SogoCount;
     }
     for (std::size_t i = 1; i < n; ++i) {
@@ -229,7 +205,7 @@ void FillHorseGrids(RaceWindowData& data) {
         if (!u || !u->present) continue;
         const std::size_t r = static_cast<std::size_t>(n - 1);
         const auto i = static_cast<std::size_t>(n);
-        for (int t = kTabTotal; t <= kTabJumps; ++t) bracketCell(g[static_cast<std::size_t>(t)].cell(r, 0), std::to_string(n), *u);
+        for (int t = kTabTotal; t <= kTabJumps; ++t) BracketCell(g[static_cast<std::size_t>(t)].cell(r, 0), std::to_string(n), *u);
 
         Grid& total = g[kTabTotal];
         total.cell(r, 1).text = u->SogoText;
@@ -254,7 +230,7 @@ void FillHorseGrids(RaceWindowData& data) {
         for (std::size_t c = 2; c <= 5; ++c) g[kTabJumps].cell(r, c).text = u->JotaiText[c + 7];
 
         Grid& last5 = g[kTabLast5];
-        bracketCell(last5.cell(r, 0), u->Wak > 0 ? std::to_string(u->Wak) : std::string(), *u);
+        BracketCell(last5.cell(r, 0), u->Wak > 0 ? std::to_string(u->Wak) : std::string(), *u);
         last5.cell(r, 0).fontSize = 10.5;
         last5.cell(r, 1).text = std::to_string(n);
         last5.cell(r, 1).fontSize = 10.5;

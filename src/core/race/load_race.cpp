@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/race/grid_helpers.h"
 #include "core/store/store_layout.h"
 #include "core/records/jv_sei.h"
 #include "core/text/fixed_width.h"
@@ -14,10 +15,7 @@ namespace velbrook {
 
 namespace {
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
+using namespace race_detail;
 
 // "integer value of" a field: its leading number, rounded as VB does.
 int intValue(std::string_view text) {
@@ -30,10 +28,6 @@ bool allDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 // The folder as the readers take it: '/' separators.
 std::string normalisedDayDir(std::string_view dayDir) {
@@ -135,7 +129,7 @@ void fillRow(Grid& grid, std::size_t row, int n, const SyussoUma& u, bool markBy
     cell(kColKisi).text = (u.KisiChange == 1 ? "* " : "") + u.Kisi;
     cell(kColFutan).text = u.Futan;
     cell(kColChok).text = u.Chok;
-    if (StorePath pic = OwnerColoursPath(folders, u.BanusiCode); pic && isFile(pic.path)) {
+    if (StorePath pic = OwnerColoursPath(folders, u.BanusiCode); pic && IsRegularFile(pic.path)) {
         cell(kColFuku).picture = pic.path;
     }
 }
@@ -174,7 +168,7 @@ std::string OddsSnapshotKey(const Settings& settings, std::string_view xDate, st
         // of another length, which compares wrongly against the snapshot times.
         const int hour = std::clamp<int>(settings.OdzHour, 0, 9) + 7;
         const int minute = std::clamp<int>(settings.OdzMinute, 0, 11) * 5;
-        return std::string(xDate) + twoDigits(hour) + twoDigits(minute);
+        return std::string(xDate) + TwoDigits(hour) + TwoDigits(minute);
     }
     if (settings.OdzTime == 2) {
         if (startTime.size() != 5 || startTime[2] != ':' || !allDigits(startTime.substr(0, 2)) ||
@@ -185,7 +179,7 @@ std::string OddsSnapshotKey(const Settings& settings, std::string_view xDate, st
         const int before = std::clamp<int>(settings.OdzStart, 0, 24) * 5;
         // A start within the offset of midnight stays on the race's date.
         const int at = std::max(0, start - before);
-        return std::string(xDate) + twoDigits(at / 60) + twoDigits(at % 60);
+        return std::string(xDate) + TwoDigits(at / 60) + TwoDigits(at % 60);
     }
     return {};
 }
@@ -207,7 +201,6 @@ Grid MainRunnerGridLayout() {
         {"勝負服", 700, Align::Center},
         {"調教師", 1000, Align::Center},
     });
-    g.setFontName("ＭＳ ゴシック");
     g.setFontSize(10.5);
     return g;
 }
@@ -273,7 +266,7 @@ RaceState loadRace(const Folders& folders, const Settings& settings, std::string
     for (int n = 1; n <= st.RaceTosu; ++n) {
         const std::size_t row = grid.addRow();
         JvSei sei;
-        if (!sei.Jv_Open_AUTO(folders, dayDir + "SE" + raceKey + twoDigits(n) + ".txt")) continue;
+        if (!sei.Jv_Open_AUTO(folders, dayDir + "SE" + raceKey + TwoDigits(n) + ".txt")) continue;
         SyussoUma& u = st.RaceUma[static_cast<std::size_t>(n)];
         u.present = true;
         const int w = intValue(sei.Wak());

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/race/grid_helpers.h"
 #include "core/race/show_race.h"
 #include "core/records/jv_den.h"
 #include "core/records/jv_sei.h"
@@ -22,39 +23,8 @@ namespace velbrook {
 
 namespace {
 
-constexpr const char* kGridFont = "ＭＳ ゴシック";
-constexpr double kGridFontSize = 10.5;
+using namespace race_detail;
 
-Grid layout(std::vector<Column> columns) {
-    Grid g(std::move(columns));
-    g.setFontName(kGridFont);
-    g.setFontSize(kGridFontSize);
-    return g;
-}
-
-// The numeric value of a count or amount field (VB Val), as a whole number.
-long long wholeValue(std::string_view text) {
-    const double v = LeadingNumber(text);
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0;
-    return static_cast<long long>(v);
-}
-
-// The numeric value as text: "0012" -> "12", "" -> "0".
-std::string numberText(std::string_view text) { return std::to_string(wholeValue(text)); }
-
-bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-// Horse number n in the runner's bracket colours.
-void bracketNumber(Cell& c, int n, const SyussoUma& u) {
-    c.text = std::to_string(n);
-    if (u.Wak > 0) {
-        c.back = u.WakColor;
-        c.fore = u.WakFontColor;
-    }
-}
 
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t charCount(std::string_view s) {
@@ -62,9 +32,6 @@ std::size_t charCount(std::string_view s) {
         std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
 
 // "m,d" of a yyyy/mm/dd date; empty when it cannot be read.
 std::string monthDay(std::string_view jvDate) {
@@ -82,14 +49,14 @@ std::string goingMark(std::string_view jotai) {
 }
 
 // The class text of a past run: a money class ("500", "1000") gets "万".
-std::string classText(const std::string& cls) { return charCount(cls) > 2 && endsWith(cls, "00") ? cls + "万" : cls; }
+std::string classText(const std::string& cls) { return charCount(cls) > 2 && EndsWith(cls, "00") ? cls + "万" : cls; }
 
 // " 16ﾄ 3人③": runners, popularity and circled placing; " ﾄ 人 " when the runners are unknown
 // or the placing has no circled form.
 std::string fieldText(const ZensoRec& z) {
     static const std::string kNone = " ﾄ 人 ";
-    if (wholeValue(z.Tosu) == 0) return kNone;
-    const long long chaku = wholeValue(z.Chaku);
+    if (WholeValue(z.Tosu) == 0) return kNone;
+    const long long chaku = WholeValue(z.Chaku);
     if (chaku < 0 || chaku > 36) return kNone;
     return " " + FixNumber(z.Tosu, 2) + "ﾄ" + FixNumber(z.Ninki, 2) + "人" + CircledNumber(static_cast<int>(chaku));
 }
@@ -158,7 +125,7 @@ void completeRunner(const Folders& folders, std::string_view raceJvDate, bool ju
 
 Grid RunnerListLayout() {
     // The name column holds nine full-width characters; the staff columns give up what it needs.
-    return layout({{"馬", 360, Align::Center},
+    return GridLayout({{"馬", 360, Align::Center},
                    {"馬名", 1700, Align::Left},
                    {"騎手", 900, Align::Center},
                    {"調教師", 900, Align::Center},
@@ -166,7 +133,7 @@ Grid RunnerListLayout() {
 }
 
 Grid RaceCardLayout() {
-    return layout({{"枠", 400, Align::Center},
+    return GridLayout({{"枠", 400, Align::Center},
                    {"馬", 400, Align::Center},
                    {"着", 400, Align::Center},
                    {"馬名", 2000, Align::Left},
@@ -187,7 +154,7 @@ Grid RaceCardLayout() {
 }
 
 Grid ResultsLayout() {
-    return layout({{"馬", 400, Align::Center},
+    return GridLayout({{"馬", 400, Align::Center},
                    {"馬名", 2000, Align::Left},
                    {"着順", 500, Align::Center},
                    {"タイム", 800, Align::Center},
@@ -199,14 +166,14 @@ Grid ResultsLayout() {
 }
 
 Grid PayoutsLayout() {
-    return layout({{"式別", 1000, Align::Center},
+    return GridLayout({{"式別", 1000, Align::Center},
                    {"馬番", 1200, Align::Center},
                    {"人気", 600, Align::Center},
                    {"配当", 1200, Align::Right}});
 }
 
 Grid DataMiningLayout() {
-    return layout({{"馬", 400, Align::Center},
+    return GridLayout({{"馬", 400, Align::Center},
                    {"ＤＭ", 500, Align::Center},
                    {"タイム", 1000, Align::Center},
                    {"誤差＋", 800, Align::Center},
@@ -215,14 +182,14 @@ Grid DataMiningLayout() {
 }
 
 Grid BetsLayout() {
-    return layout({{"式別", 900, Align::Center},
+    return GridLayout({{"式別", 900, Align::Center},
                    {"買目", 1000, Align::Center},
                    {"オッズ", 1200, Align::Right},
                    {"金額", 1000, Align::Right}});
 }
 
 Grid OwnersLayout() {
-    Grid g = layout({{"馬", 400, Align::Center},
+    Grid g = GridLayout({{"馬", 400, Align::Center},
                      {"馬名", 2500, Align::Left},
                      {"勝負服", 800, Align::Left},
                      {"馬主", 2500, Align::Left},
@@ -243,7 +210,7 @@ Grid PedigreeLayout() {
                                      "父父母", "父母父", "父母母", "母父父", "母父母", "母母父", "母母母"};
     std::vector<Column> columns{{"馬", 400, Align::Center}};
     for (const char* name : kNames) columns.push_back({name, 2295, Align::Left});
-    return layout(std::move(columns));
+    return GridLayout(std::move(columns));
 }
 
 // ---- record texts ----------------------------------------------------------------------------
@@ -252,7 +219,7 @@ std::string RecordText(const std::array<std::string, 6>& counts) {
     long long c[6];
     long long s = 0;
     for (std::size_t i = 0; i < 6; ++i) {
-        c[i] = wholeValue(counts[i]);
+        c[i] = WholeValue(counts[i]);
         s += c[i];
     }
     // A garbled record can give negative counts: no runs is all it can mean.
@@ -312,7 +279,7 @@ std::vector<std::string> PastRunFiles(const Folders& folders, const std::string&
     // Throws when the folder is there but cannot be listed (a file in its place, no access).
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !endsWith(name, ".txt")) {
+        if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !EndsWith(name, ".txt")) {
             continue;
         }
         // Horse number 00: no runner of a race.
@@ -335,7 +302,7 @@ void CollectZenso(const Folders& folders, const std::vector<std::string>& files,
         sei.Jv_OLD(file);
         if (u.xDate.empty() || !sei.DataKubunKakutei() || !(sei.xDate() < u.xDate)) continue;
         ++slot;
-        if (wholeValue(sei.ChakuNyusen()) != 0 || wholeValue(sei.ChakuKakutei()) != 0) {
+        if (WholeValue(sei.ChakuNyusen()) != 0 || WholeValue(sei.ChakuKakutei()) != 0) {
             ++counted;
             u.ZensoCount = static_cast<std::int16_t>(counted);
         }
@@ -351,7 +318,7 @@ void CollectZenso(const Folders& folders, const std::vector<std::string>& files,
         z.Kisi = sei.Kisi();
         z.Futan = sei.Futan();
         z.Batai = sei.Batai();
-        const long long chaku = wholeValue(sei.ChakuKakutei());
+        const long long chaku = WholeValue(sei.ChakuKakutei());
         z.Chaku = chaku == 0 ? std::string() : std::to_string(chaku);
         z.ChakuNyusen = sei.ChakuNyusen();
         z.WinName = ToNarrow(FixLeft(sei.ChakuWinName(1), 20));
@@ -394,7 +361,7 @@ void FillMasterTexts(const Folders& folders, bool jumpRace, SyussoUma& u) {
     const auto sogo = counts([&](int i) { return uma.ChakuSogo(i); });
     u.SogoText = RecordText(sogo);
     long long runs = 0;
-    for (const std::string& c : sogo) runs += wholeValue(c);
+    for (const std::string& c : sogo) runs += WholeValue(c);
     if (runs > 0) u.SogoCount = static_cast<std::int16_t>(std::min<long long>(runs, 32767));
     for (int g = 1; g <= 7; ++g) {
         u.BabaText[static_cast<std::size_t>(g)] = RecordText(counts([&](int i) { return uma.ChakuBaba(g, i); }));
@@ -525,7 +492,7 @@ void FillRaceCard(const Folders& folders, const RaceState& race, RaceWindowData&
         run([&] {
             const SyussoUma& u = out.RaceUma[static_cast<std::size_t>(n)];
             const std::size_t r = static_cast<std::size_t>(n - 1);
-            bracketNumber(results.cell(r, 0), n, u);
+            BracketCell(results.cell(r, 0), std::to_string(n), u);
             const std::string texts[8] = {u.Bamei,   u.Chaku,     u.Time,        u.TimeDiff,
                                           u.Chakusa, u.Kyakusitu, u.ChakuNyusen, u.Ijo4};
             for (std::size_t c = 1; c <= 8; ++c) results.cell(r, c).text = texts[c - 1];
@@ -545,7 +512,7 @@ void FillRaceCard(const Folders& folders, const RaceState& race, RaceWindowData&
         run([&] {
             const SyussoUma& u = out.RaceUma[static_cast<std::size_t>(n)];
             const std::size_t r = static_cast<std::size_t>(n - 1);
-            bracketNumber(dm.cell(r, 0), n, u);
+            BracketCell(dm.cell(r, 0), std::to_string(n), u);
             const std::string texts[5] = {u.DmRank, u.DmTime, u.DmGosaP, u.DmGosaM, u.TanNinki};
             for (std::size_t c = 1; c <= 5; ++c) dm.cell(r, c).text = texts[c - 1];
             MarkRank(dm.cell(r, 5), u.TanNinki, 5);
@@ -570,23 +537,23 @@ Grid FillOwnerGrid(const Folders& folders, const RaceWindowData& data) {
         g.cell(r, 1).fontSize = 9;
         g.cell(r, 3).fontSize = 9;
         g.cell(r, 9).fontSize = 10;
-        bracketNumber(g.cell(r, 0), n, *u);
+        BracketCell(g.cell(r, 0), std::to_string(n), *u);
         g.cell(r, 1).text = u->KettoText;
         if (StorePath path = OwnerPath(folders, u->BanusiCode)) {
             vBanusi bn;
             if (bn.Jv_Open(path.path)) {
                 g.cell(r, 3).text = Trim(bn.BanusiNameKana()) + "\r\n\r\n" + Trim(bn.BanusiName());
-                g.cell(r, 4).text = numberText(bn.HonSyokinTotal(1)) + "万";
-                g.cell(r, 5).text = numberText(bn.Fukasyokin(1)) + "万";
+                g.cell(r, 4).text = NumberText(bn.HonSyokinTotal(1)) + "万";
+                g.cell(r, 5).text = NumberText(bn.Fukasyokin(1)) + "万";
                 g.cell(r, 6).text = placingText(bn, 1);
-                g.cell(r, 7).text = numberText(bn.HonSyokinTotal(2)) + "万";
-                g.cell(r, 8).text = numberText(bn.Fukasyokin(2)) + "万";
+                g.cell(r, 7).text = NumberText(bn.HonSyokinTotal(2)) + "万";
+                g.cell(r, 8).text = NumberText(bn.Fukasyokin(2)) + "万";
                 g.cell(r, 9).text = placingText(bn, 2);
             }
         }
         g.cell(r, 10).text = u->Fukusyoku;
         g.cell(r, 11).text = u->BanusiCode;
-        if (StorePath pic = OwnerColoursPath(folders, u->BanusiCode); pic && isFile(pic.path)) {
+        if (StorePath pic = OwnerColoursPath(folders, u->BanusiCode); pic && IsRegularFile(pic.path)) {
             g.cell(r, 2).picture = pic.path;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/race/grid_helpers.h"
 #include "core/race/day_runners.h"
 #include "core/race/horse_history.h"
 #include "core/race/race_card.h"
@@ -11,19 +12,8 @@ namespace velbrook {
 
 namespace {
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
+using namespace race_detail;
 
-// Bracket colours and the horse number, as every race grid starts its rows.
-void bracketNumber(Cell& c, int n, const SyussoUma& u) {
-    c.text = std::to_string(n);
-    if (u.Wak > 0) {
-        c.back = u.WakColor;
-        c.fore = u.WakFontColor;
-    }
-}
 
 Grid fillRunnerList(const RaceWindowData& data) {
     Grid g = RunnerListLayout();
@@ -31,7 +21,7 @@ Grid fillRunnerList(const RaceWindowData& data) {
         const std::size_t r = g.addRow();
         const SyussoUma* u = data.uma(n);
         if (!u || !u->present) continue;
-        bracketNumber(g.cell(r, 0), n, *u);
+        BracketCell(g.cell(r, 0), std::to_string(n), *u);
         g.cell(r, 1).text = u->Bamei;
         g.cell(r, 2).text = u->Kisi;
         g.cell(r, 3).text = u->Chok;
@@ -47,7 +37,7 @@ Grid fillPedigree(const RaceWindowData& data) {
         const std::size_t r = g.addRow();
         const SyussoUma* u = data.uma(n);
         if (!u || !u->present) continue;
-        bracketNumber(g.cell(r, 0), n, *u);
+        BracketCell(g.cell(r, 0), std::to_string(n), *u);
         for (std::size_t k = 1; k <= 14; ++k) g.cell(r, k).text = u->KettoBamei[k];
     }
     return g;
@@ -64,7 +54,7 @@ void fillCombos(RaceWindowData& data) {
     data.combos = comboTitles();
     for (int n = 1; n <= data.RaceTosu; ++n) {
         const SyussoUma& u = data.RaceUma[static_cast<std::size_t>(n)];
-        const std::string no = twoDigits(n) + " ";
+        const std::string no = TwoDigits(n) + " ";
         auto add = [&](RaceCombo c, std::string item) {
             data.combos[static_cast<std::size_t>(c)].items.push_back(std::move(item));
         };

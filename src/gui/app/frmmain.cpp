@@ -32,6 +32,7 @@
 #include "core/race/load_race.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/placement.h"
@@ -46,7 +47,6 @@ constexpr std::array<const char16_t*, 9> kButtonCaptions{u"レース詳細", u"�
 constexpr std::array<int, 9> kButtonWidths{1095, 1095, 1095, 1095, 870, 960, 960, 960, 960};
 
 // The text shown on controls whose window is not part of the program yet.
-QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
 
 QTreeWidget* makeList(QWidget* parent, const QString& name, const std::vector<Column>& columns) {
     auto* list = new QTreeWidget(parent);
@@ -171,7 +171,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {2, 3, 4, 5, 6, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -219,8 +219,7 @@ void frmMain::buildMenus() {
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
     QAction* betList = options->addAction(QStringLiteral("買い目ファイル出力"));
-    betList->setEnabled(false);
-    betList->setToolTip(notBuiltText());
+    DisableUntilBuilt(betList);
     options->addSeparator();
     options->addAction(QStringLiteral("Brindlex"), this, &frmMain::runBrindlex);
     options->addAction(QStringLiteral("JRA-VAN DATA-LAB"), this, [this] { m_jvLink->JVSetUIProperties(); });
@@ -246,21 +245,8 @@ void frmMain::buildMenus() {
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
-QAction* frmMain::menuAction(const QString& text) const {
-    for (QAction* top : menuBar()->actions()) {
-        if (top->text() == text) return top;
-        if (!top->menu()) continue;
-        for (QAction* a : top->menu()->actions()) {
-            if (a->text() == text) return a;
-        }
-    }
-    return nullptr;
-}
+QAction* frmMain::menuAction(const QString& text) const { return FindMenuAction(*menuBar(), text); }
 
-void frmMain::notBuiltYet(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(notBuiltText());
-}
 
 bool frmMain::startJvLink() {
     JvStartupHost host{[this](const std::string& text) { m_ctx.dialogs.message(this, qs(text), BoxIcon::None); }};

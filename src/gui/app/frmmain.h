@@ -101,7 +101,6 @@ class frmMain final : public QMainWindow {
     void fillDayList();
     void fillRaceList();
     void showRace(RaceState race);
-    void notBuiltYet(QWidget* control);
     void openExternal(const QString& path);
     void runBrindlex();
     // Locks the day and race controls while the race window builds a race of this window.

@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPromise>
 #include <QPushButton>
 #include <QStyle>
 #include <QThreadPool>
@@ -26,6 +24,7 @@
 #include "gui/race/tabrows.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/placement.h"
@@ -36,20 +35,6 @@ namespace {
 
 using Snapshot = std::shared_ptr<const RaceWindowData>;
 
-QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
-
-// Runs work on the shared thread pool; the future carries its result.
-template <typename R, typename F>
-QFuture<R> runOnWorker(F work) {
-    auto promise = std::make_shared<QPromise<R>>();
-    QFuture<R> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
 
 // A tab page that one or more widgets fill from top to bottom.
 QWidget* page(std::initializer_list<std::pair<QWidget*, int>> parts) {
@@ -79,7 +64,13 @@ QWidget* capped(GridView* view, int maxTwips) {
 }  // namespace
 
 frmRACE::frmRACE(AppContext& ctx, QWidget* main)
-    : QMainWindow(main), m_ctx(ctx), m_main(main), m_data(std::make_shared<RaceWindowData>(EmptyRaceWindow())) {
+    : QMainWindow(main),
+      m_ctx(ctx),
+      m_main(main),
+      m_data(std::make_shared<RaceWindowData>(EmptyRaceWindow())),
+      m_job(*this) {
+    // The lists of the main window wait while a build runs; false comes after the snapshot is shown.
+    m_job.onBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     setObjectName(QStringLiteral("frmRACE"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont("ＭＳ Ｐゴシック", 9));
@@ -107,15 +98,15 @@ void frmRACE::buildMenus() {
     // Only a context menu: its place on the bar stays hidden.
     m_watchMenu = menuBar()->addMenu(QStringLiteral("注目馬(&C)"));
     m_watchMenu->menuAction()->setVisible(false);
-    for (const char16_t* item : {u"追加", u"検索"}) disableUntilBuilt(m_watchMenu->addAction(QString::fromUtf16(item)));
+    for (const char16_t* item : {u"追加", u"検索"}) DisableUntilBuilt(m_watchMenu->addAction(QString::fromUtf16(item)));
     m_watchMenu->addSeparator();
-    disableUntilBuilt(m_watchMenu->addAction(QStringLiteral("削除")));
+    DisableUntilBuilt(m_watchMenu->addAction(QStringLiteral("削除")));
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setToolTipsVisible(true);
-    disableUntilBuilt(print->addAction(QStringLiteral("プレビュー")));
-    disableUntilBuilt(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")));
-    disableUntilBuilt(menuBar()->addAction(QStringLiteral("過去全走(&S)")));
+    DisableUntilBuilt(print->addAction(QStringLiteral("プレビュー")));
+    DisableUntilBuilt(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")));
+    DisableUntilBuilt(menuBar()->addAction(QStringLiteral("過去全走(&S)")));
     connect(menuBar()->addAction(QStringLiteral("オッズビュア(&O)")), &QAction::triggered, this,
             &frmRACE::openOddsViewer);
     connect(menuBar()->addAction(QStringLiteral("閉じる(&X)")), &QAction::triggered, this, &QWidget::close);
@@ -143,7 +134,7 @@ void frmRACE::buildControls() {
     m_addBets = new QPushButton(QStringLiteral("買目追加"), central);
     m_addBets->setObjectName(QStringLiteral("Command3"));
     m_addBets->setGeometry(tw(9720, 90, 1000, 390));
-    disableUntilBuilt(m_addBets);
+    DisableUntilBuilt(m_addBets);
     m_close = new QToolButton(central);
     m_close->setObjectName(QStringLiteral("Command1"));
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -285,7 +276,7 @@ QWidget* frmRACE::watchListPage() {
     box->addWidget(frame1);
     box->addWidget(frame2);
     box->addWidget(m_watchList, 1);
-    for (QWidget* c : std::initializer_list<QWidget*>{text1, add, text2, m_watchList}) disableUntilBuilt(c);
+    for (QWidget* c : std::initializer_list<QWidget*>{text1, add, text2, m_watchList}) DisableUntilBuilt(c);
     return w;
 }
 
@@ -316,31 +307,9 @@ QComboBox& frmRACE::combo(int number) { return *m_combos.at(static_cast<std::siz
 
 GridView* frmRACE::grid(const QString& name) const { return m_grids->view(name); }
 
-QAction* frmRACE::menuAction(const QString& text) const {
-    for (QAction* top : menuBar()->actions()) {
-        if (top->text() == text) return top;
-        if (!top->menu()) continue;
-        for (QAction* a : top->menu()->actions()) {
-            if (a->text() == text) return a;
-        }
-    }
-    return nullptr;
-}
-
-void frmRACE::disableUntilBuilt(QAction* action) {
-    action->setEnabled(false);
-    action->setToolTip(notBuiltText());
-    action->setStatusTip(notBuiltText());
-}
-
-void frmRACE::disableUntilBuilt(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(notBuiltText());
-}
+QAction* frmRACE::menuAction(const QString& text) const { return FindMenuAction(*menuBar(), text); }
 
 void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
-    const bool wasBusy = busy();
-    const quint64 generation = ++m_requested;
     // The worker loads its own race state: nothing it reads is shared with the GUI thread.
     auto work = [folders = m_ctx.session.folders(), settings = m_ctx.session.settings(), dayDir, raceKey,
                  hook = m_buildHook]() -> Snapshot {
@@ -355,17 +324,10 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
             return failed;
         }
     };
-    auto* watcher = new QFutureWatcher<Snapshot>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        // A newer request is under way: this result is stale.
-        if (generation == m_requested) render(watcher->result(), generation);
-    });
-    watcher->setFuture(runOnWorker<Snapshot>(std::move(work)));
-    if (!wasBusy) Q_EMIT busyChanged(true);
+    m_job.start(std::move(work), [this](Snapshot data) { render(std::move(data)); });
 }
 
-void frmRACE::render(Snapshot data, quint64 generation) {
+void frmRACE::render(Snapshot data) {
     m_data = std::move(data);
     const RaceWindowData& d = *m_data;
     setUpdatesEnabled(false);
@@ -383,7 +345,6 @@ void frmRACE::render(Snapshot data, quint64 generation) {
     for (int p = 0; p < 7; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
     setWindowTitle(qs(d.caption));
     setUpdatesEnabled(true);
-    m_shown = generation;
 
     if (isMinimized()) {
         showNormal();
@@ -393,7 +354,6 @@ void frmRACE::render(Snapshot data, quint64 generation) {
     raise();
     activateWindow();
     Q_EMIT shown();
-    Q_EMIT busyChanged(false);
     if (!d.error.empty()) m_ctx.dialogs.message(this, qs(d.error), BoxIcon::Critical);
 }
 

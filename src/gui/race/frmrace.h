@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/race/show_race.h"
+#include "gui/widgets/snapshotjob.h"
 
 class QAction;
 class QComboBox;
@@ -39,7 +40,7 @@ class frmRACE final : public QMainWindow {
     // and the window.
     void showRace(const std::string& dayDir, const std::string& raceKey);
     // True while a requested snapshot is being built.
-    bool busy() const { return m_requested != m_shown; }
+    bool busy() const { return m_job.busy(); }
     // The snapshot shown (the empty window before the first).
     const RaceWindowData& data() const { return *m_data; }
 
@@ -76,18 +77,15 @@ class frmRACE final : public QMainWindow {
     QWidget* watchListPage();
     QWidget* pedigreePage();
     void layoutGrowing();
-    void render(std::shared_ptr<const RaceWindowData> data, quint64 generation);
+    void render(std::shared_ptr<const RaceWindowData> data);
     void comboPicked(int comboIndex, int item);
     void runnerDoubleClicked(int row, int column);
     void openOddsViewer();
-    void disableUntilBuilt(QAction* action);
-    void disableUntilBuilt(QWidget* control);
 
     AppContext& m_ctx;
     QPointer<QWidget> m_main;
     std::shared_ptr<const RaceWindowData> m_data;
-    quint64 m_requested = 0;  // generation of the newest request
-    quint64 m_shown = 0;      // generation on screen
+    SnapshotJob<std::shared_ptr<const RaceWindowData>> m_job;
     std::function<void(const std::string&)> m_buildHook;
 
     std::array<QComboBox*, 5> m_combos{};

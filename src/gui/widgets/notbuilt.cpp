@@ -1,0 +1,38 @@
+#include "gui/widgets/notbuilt.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace velbrook::gui {
+
+namespace {
+
+QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
+
+}  // namespace
+
+void DisableUntilBuilt(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(notBuiltText());
+}
+
+void DisableUntilBuilt(QAction* action) {
+    action->setEnabled(false);
+    action->setToolTip(notBuiltText());
+    action->setStatusTip(notBuiltText());
+}
+
+QAction* FindMenuAction(const QMenuBar& bar, const QString& text) {
+    for (QAction* top : bar.actions()) {
+        if (top->text() == text) return top;
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->text() == text) return a;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace velbrook::gui
