@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/text/cp932.h"
 #include "feed/feed_format.h"
 #include "feed/feed_jv_link.h"
 #include "feed/feed_settings.h"
@@ -47,14 +48,18 @@ void checkRecords(std::string_view bytes) {
     if (total > bytes.size() * 2 + 2) fuzz::fail("records outgrow the file");
 }
 
-void checkSettings(const fs::path& file) {
-    std::vector<std::string> warnings;
-    const FeedSettings loaded = loadFeedSettings(file, &warnings);
+// Written settings read back as they were (bytes that do not decode come back as '?', so a file
+// holding such bytes is held to that from its second writing on), and without warnings.
+void checkSettings(const fs::path& file, bool decodable) {
+    const FeedSettings loaded = loadFeedSettings(file);
     const fs::path copy = file.parent_path() / "copy.ini";
     if (!saveFeedSettings(copy, loaded)) fuzz::fail("settings cannot be written back");
-    std::vector<std::string> again;
-    if (!(loadFeedSettings(copy, &again) == loaded)) fuzz::fail("settings do not read back");
-    if (!again.empty()) fuzz::fail("written settings warn", again.front());
+    std::vector<std::string> warnings;
+    const FeedSettings again = loadFeedSettings(copy, &warnings);
+    if (!warnings.empty()) fuzz::fail("written settings warn", warnings.front());
+    if (decodable && !(again == loaded)) fuzz::fail("settings do not read back");
+    if (!saveFeedSettings(copy, again)) fuzz::fail("settings cannot be written back");
+    if (!(loadFeedSettings(copy) == again)) fuzz::fail("settings do not read back the second time");
 }
 
 void stream(const fs::path& prog, bool realtime) {
@@ -96,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path prog = fuzz::scratch() / "prog";
     if (mode & 1) {
         // The input is the stand-in's settings file.
-        fuzz::writeBytes(feedSettingsPath(prog), bytes);
-        checkSettings(feedSettingsPath(prog));
+        if (!fuzz::writeBytes(feedSettingsPath(prog), bytes)) fuzz::fail("cannot write a scratch file");
+        checkSettings(feedSettingsPath(prog), decodeCp932(bytes).find("\xEF\xBF\xBD") == std::string::npos);
         return 0;
     }
     FeedSettings settings;
@@ -105,13 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.speed = (mode & 2) ? 1 : 0;
     if (!saveFeedSettings(feedSettingsPath(prog), settings)) fuzz::fail("cannot write the settings");
     const bool realtime = mode & 4;
-    const std::string file = name.empty() ? (realtime ? "0B30_202406080511_20240608101500.jvd"
-                                                      : "RACE_20240606100000_20240608_RASE.jvd")
-                                          : name;
+    const std::string file =
+        name.empty() ? (realtime ? "0B30_202406080511_20240608101500.jvd" : "RACE_20240606100000_20240608_RASE.jvd")
+                     : name;
     if (file.find('/') != std::string::npos || file == "." || file == "..") return 0;
-    const fs::path folder = realtime ? realtimeFolder(prog / "feed", "0B30", "202406080511")
-                                     : storedFolder(prog / "feed", "RACE");
-    fuzz::writeBytes(folder / file, bytes);
-    stream(prog, realtime);
+    const fs::path folder =
+        realtime ? realtimeFolder(prog / "feed", "0B30", "202406080511") : storedFolder(prog / "feed", "RACE");
+    if (fuzz::writeBytes(folder / file, bytes)) stream(prog, realtime);
     return 0;
 }

@@ -70,13 +70,15 @@ inline void clearScratch() {
     for (const auto& e : std::filesystem::directory_iterator(scratch(), ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
-inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+// False when the path cannot name a file (a fuzzed name too long for the file system, say).
+inline bool writeBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
+    if (!f) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
     std::fclose(f);
+    return true;
 }
 
 // A property of the code under test broke: stop with a message, as a sanitizer would.

@@ -39,7 +39,8 @@ std::string readBack(std::string_view value, bool utf8) {
     value = value.substr(0, value.find('\0'));
     std::string v = utf8 ? std::string(value) : decodeCp932(encodeCp932(value));
     std::string_view t = trimBlanks(v);
-    if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front()) t = t.substr(1, t.size() - 2);
+    if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front())
+        t = t.substr(1, t.size() - 2);
     int chars = 0;
     std::size_t i = 0;
     while (i < t.size() && chars < IniFile::kMaxValueChars) {
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool remove = flags & 1;
 
     const auto path = fuzz::scratch() / "Velbrookjv.ini";
-    fuzz::writeBytes(path, file);
+    if (!fuzz::writeBytes(path, file)) fuzz::fail("cannot write a scratch file");
     IniFile ini(path);
     const bool utf8 = file.starts_with("\xEF\xBB\xBF");
     const std::string other = ini.ReadIni(section2, key2);

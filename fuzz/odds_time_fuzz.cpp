@@ -18,12 +18,18 @@ namespace {
 
 std::unique_ptr<OddsRecord> reader(int kind) {
     switch (kind) {
-        case 1: return std::make_unique<vWak>();
-        case 2: return std::make_unique<vUma>();
-        case 3: return std::make_unique<vWide>();
-        case 4: return std::make_unique<vTan>();
-        case 5: return std::make_unique<vFuk>();
-        default: return std::make_unique<vTan3>();
+        case 1:
+            return std::make_unique<vWak>();
+        case 2:
+            return std::make_unique<vUma>();
+        case 3:
+            return std::make_unique<vWide>();
+        case 4:
+            return std::make_unique<vTan>();
+        case 5:
+            return std::make_unique<vFuk>();
+        default:
+            return std::make_unique<vTan3>();
     }
 }
 
@@ -55,8 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           (fuzz::scratch() / "ODDS").string() + "/", "", ""};
     const std::string name = "2024/20240608/O" + std::to_string(kind) + "202406080511";
     const std::string odz = folders.odds + name + ".odz";
-    if (where != 1) fuzz::writeBytes(odz, file);
-    if (where != 0) fuzz::writeBytes(folders.race + name + ".txt", where == 2 ? std::string_view("garbage") : file);
+    if (where != 1) {
+        if (!fuzz::writeBytes(odz, file)) fuzz::fail("cannot write a scratch file");
+    }
+    if (where != 0) {
+        if (!fuzz::writeBytes(folders.race + name + ".txt", where == 2 ? std::string_view("garbage") : file))
+            fuzz::fail("cannot write a scratch file");
+    }
 
     auto r = reader(kind);
     const bool loaded = r->Jv_Open_Time(folders, name, time);

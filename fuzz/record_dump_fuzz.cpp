@@ -1,6 +1,6 @@
 // Every record reader through `velbrook-cli record KIND FILE`: the first two bytes of the input
 // (the record's own id) pick the kind, the whole input is the file, and the last byte picks the
-// options of a second dump.
+// options of a second dump (a record number, or for the odds kinds a snapshot time and rankings).
 
 #include <array>
 #include <cctype>
@@ -37,7 +37,8 @@ void dump(const std::string& kind, const std::string& file, std::vector<std::str
     const int code = velbrook::cli::runRecord(ctx);
     // Options that do not apply to a kind are refused (2); anything else must dump.
     if (code != 0 && code != 2) velbrook::fuzz::fail("record dump failed", err.str());
-    if (code == 0 && out.str().rfind("File=", 0) != 0) velbrook::fuzz::fail("dump does not start with File=", out.str());
+    if (code == 0 && out.str().rfind("File=", 0) != 0)
+        velbrook::fuzz::fail("dump does not start with File=", out.str());
 }
 
 }  // namespace
@@ -45,13 +46,15 @@ void dump(const std::string& kind, const std::string& file, std::vector<std::str
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string kind = kindOf(data, size);
     const std::string file = (velbrook::fuzz::scratch() / "record.txt").string();
-    velbrook::fuzz::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!velbrook::fuzz::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size)))
+        velbrook::fuzz::fail("cannot write a scratch file");
     dump(kind, file, {});
     if (size == 0) return 0;
 
     const unsigned b = data[size - 1];
-    dump(kind, file, {"--index", std::to_string(b % 4 + 1)});
-    if (kind[0] == 'O') {
+    if (kind[0] != 'O') {
+        dump(kind, file, {"--index", std::to_string(b % 4 + 1)});
+    } else {
         // A snapshot time taken from the file's own first key, so it falls inside the series.
         std::string time = "202406081530";
         if (size >= 35) {

@@ -17,7 +17,7 @@ using namespace velbrook;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const auto path = fuzz::scratch() / "prog" / std::string(kSettingsFileName);
-    fuzz::writeBytes(path, file);
+    if (!fuzz::writeBytes(path, file)) fuzz::fail("cannot write a scratch file");
 
     IniFile ini(path);
     MemoryCredentialStore store(true);
