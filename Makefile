@@ -21,15 +21,17 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (preset dev-asan, its
-# own build folder), the fuzz corpora replayed with them (label fuzz).
+# own build folder, without the GUI), the fuzz corpora replayed with them (label fuzz).
+# ASAN_CTEST_ARGS="-LE slow" leaves out the tests that drive whole downloads.
 ASAN_OPTIONS_RUN ?= detect_leaks=1:abort_on_error=1
 UBSAN_OPTIONS_RUN ?= print_stacktrace=1:halt_on_error=1
+ASAN_CTEST_ARGS ?=
 
 test-asan: deps
 	@cmake --preset dev-asan >/dev/null
 	@cmake --build --preset dev-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
 
 # libFuzzer targets (clang, ASan+UBSan) in their own build folder. `make fuzz` runs each target in
 # turn for FUZZ_SECONDS on its seeds (fuzz/corpus/NAME) and dictionary; what a run learns stays in
