@@ -100,6 +100,10 @@ int runDownload(Context& ctx) {
     ctx.out << "download=" << ctx.args[0] << "\n";
     printTally(ctx.out, "", result);
     ctx.out << "meetings=" << run->session().meetings().Count() << "\n";
+    // The download window's status bar as the flow left it.
+    if (choice.what == What::Button) {
+        for (int p = 1; p <= 3; ++p) ctx.out << "panel" << p << "=" << run->observer().panel(p) << "\n";
+    }
     return result.failed() ? 1 : 0;
 }
 

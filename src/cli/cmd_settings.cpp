@@ -49,6 +49,9 @@ int runSettings(Context& ctx) {
     o << "SoftwareId=" << id.SoftwareId << "\n";
     o << "CredentialStore=" << session.credentials().name()
       << (session.credentials().persistent() ? "" : " (not kept after exit)") << "\n";
+    if (const std::string notice = CredentialStoreNotice(session.credentials()); !notice.empty()) {
+        o << "CredentialNotice=" << notice << "\n";
+    }
     for (std::size_t i = 0; i < kCredentialKeys.size(); ++i) {
         const char* state = !s.Private[i].empty()           ? "set"
                             : report.credentialStoreReached ? "not set"

@@ -28,6 +28,8 @@ public:
     void progress(long long done, long long total) override;
     // Removes the progress line (before printing the summary).
     void clearLine();
+    // The last text of status panel 1..3.
+    const std::string& panel(int index) const { return m_panels[index >= 1 && index <= 3 ? index : 0]; }
 
 private:
     void draw(bool force);

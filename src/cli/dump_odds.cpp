@@ -49,19 +49,21 @@ void putEntries(const R& r, DumpWriter& out) {
     }
 }
 
-// Every pair of horses: unordered kinds a < b, ordered kinds a != b.
+// Every ordered pair of distinct horses. The members of the unordered kinds take their horses in
+// either order, so a script may ask for Odds(2,1) as well as Odds(1,2): both are printed.
 template <typename F>
-void forPairs(bool ordered, F f) {
+void forPairs(F f) {
     for (int a = 1; a <= kHorses; ++a)
-        for (int b = ordered ? 1 : a + 1; b <= kHorses; ++b)
+        for (int b = 1; b <= kHorses; ++b)
             if (a != b) f(a, b);
 }
 
+// Every ordered triple of distinct horses, for the same reason.
 template <typename F>
-void forTriples(bool ordered, F f) {
+void forTriples(F f) {
     for (int a = 1; a <= kHorses; ++a)
-        for (int b = ordered ? 1 : a + 1; b <= kHorses; ++b)
-            for (int c = ordered ? 1 : b + 1; c <= kHorses; ++c)
+        for (int b = 1; b <= kHorses; ++b)
+            for (int c = 1; c <= kHorses; ++c)
                 if (a != b && a != c && b != c) f(a, b, c);
 }
 
@@ -92,10 +94,11 @@ bool dumpO1(const std::string& file, const DumpOptions& o, DumpWriter& out) {
                              {"NinkiTan", &vWak::NinkiTan},
                              {"NinkiFuk", &vWak::NinkiFuk}})
         for (int i = 1; i <= kWinEntries; ++i) out.put(name, i, (r.*get)(i));
+    // Every ordered pair of brackets, the same bracket twice included.
     for (int a = 1; a <= kBrackets; ++a)
-        for (int b = a; b <= kBrackets; ++b) out.put("Odds", a, b, r.Odds(a, b));
+        for (int b = 1; b <= kBrackets; ++b) out.put("Odds", a, b, r.Odds(a, b));
     for (int a = 1; a <= kBrackets; ++a)
-        for (int b = a; b <= kBrackets; ++b) out.put("Wak", a, b, r.Wak(a, b));
+        for (int b = 1; b <= kBrackets; ++b) out.put("Wak", a, b, r.Wak(a, b));
     for (int no = 1; no <= kHorses; ++no) out.putInt("Wakjun(" + std::to_string(no) + ")", r.Wakjun(no));
     for (int no = 1; no <= kHorses; ++no) out.put("WakColor", no, rgbHex(r.WakColor(no)));
     for (int no = 1; no <= kHorses; ++no) out.put("Wkcfont", no, rgbHex(r.Wkcfont(no)));
@@ -118,13 +121,12 @@ bool dumpPairs(const std::string& file, const DumpOptions& o, DumpWriter& out) {
     putHeader(r, out);
     out.put("Tosu", r.Tosu());
     out.put("SyussoTosu", r.SyussoTosu());
-    constexpr bool ordered = std::is_same_v<R, vTan>;
     if constexpr (std::is_same_v<R, vUma>) out.put("UmaFlag", r.UmaFlag());
     if constexpr (std::is_same_v<R, vWide>) {
-        forPairs(ordered, [&](int a, int b) { out.put("WideL", a, b, r.WideL(a, b)); });
+        forPairs([&](int a, int b) { out.put("WideL", a, b, r.WideL(a, b)); });
     }
-    forPairs(ordered, [&](int a, int b) { out.put("Odds", a, b, r.Odds(a, b)); });
-    forPairs(ordered, [&](int a, int b) { out.put("Uma", a, b, r.Uma(a, b)); });
+    forPairs([&](int a, int b) { out.put("Odds", a, b, r.Odds(a, b)); });
+    forPairs([&](int a, int b) { out.put("Uma", a, b, r.Uma(a, b)); });
     putEntries(r, out);
     r.Odds_Ninki();
     putRanks(r, out);
@@ -139,9 +141,8 @@ bool dumpTriples(const std::string& file, const DumpOptions& o, DumpWriter& out)
     putHeader(r, out);
     out.put("Tosu", r.Tosu());
     out.put("SyussoTosu", r.SyussoTosu());
-    constexpr bool ordered = std::is_same_v<R, vTan3>;
-    forTriples(ordered, [&](int a, int b, int c) { out.put("Odds", a, b, c, r.Odds(a, b, c)); });
-    forTriples(ordered, [&](int a, int b, int c) { out.put("Uma", a, b, c, r.Uma(a, b, c)); });
+    forTriples([&](int a, int b, int c) { out.put("Odds", a, b, c, r.Odds(a, b, c)); });
+    forTriples([&](int a, int b, int c) { out.put("Uma", a, b, c, r.Uma(a, b, c)); });
     putEntries(r, out);
     r.Odds_Ninki(o.axis);
     putRanks(r, out);

@@ -1,10 +1,13 @@
 #include "gui/app/frmset.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
 
+#include "core/app/credentials.h"
+#include "core/app/session.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
 
@@ -97,6 +100,42 @@ class FrmSetTest : public QObject {
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!std::filesystem::exists(g.store.session().IniPath()));
         QVERIFY(!g.store.session().credentials().load("INET-ID"));
+    }
+
+    void isAFixedToolWindow() {
+        guitest::GuiStore g;
+        frmSet d(g.ctx);
+        QCOMPARE(d.windowType(), Qt::Tool);
+        QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(d.isModal());
+    }
+
+    void credentialBoxesSayWhenTheStoreKeepsNothing() {
+        // The fixture's store is the in-memory one.
+        guitest::GuiStore g;
+        QVERIFY(!g.store.session().credentials().persistent());
+        frmSet d(g.ctx);
+        QCOMPARE(d.storeNotice().text(), qs(CredentialStoreNotice(g.store.session().credentials())));
+        QVERIFY(!d.storeNotice().text().isEmpty());
+        QVERIFY(!d.storeNotice().isHidden());
+        QCOMPARE(d.storeNotice().parentWidget(), d.credentialBox(0).parentWidget()->parentWidget());
+        // The note does not cover any credential box.
+        const QRect note = d.storeNotice().geometry();
+        for (int i = 0; i < 5; ++i) {
+            const QWidget* frame = d.credentialBox(i).parentWidget();
+            QVERIFY(!note.intersects(frame->geometry()));
+        }
+
+        // A keyring that keeps them: no note.
+        Session kept(g.store.root().string(), g.store.root().string(), std::make_unique<MemoryCredentialStore>(true),
+                     g.store.session().clock());
+        kept.load();
+        AppContext ctx{kept, g.dialogs, g.ctx.makeJvLink, false};
+        frmSet withKeyring(ctx);
+        QVERIFY(withKeyring.storeNotice().text().isEmpty());
+        QVERIFY(withKeyring.storeNotice().isHidden());
     }
 
     void credentialsGoToTheStoreAndMaskingToggles() {

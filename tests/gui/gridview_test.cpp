@@ -174,6 +174,59 @@ class GridViewTest : public QObject {
         QCOMPARE(view.grid().text(0, 1), std::string("C"));
     }
 
+    void headerClickSortsTwelveRunnersByNumber() {
+        GridView view;
+        view.resize(400, 400);
+        Grid g({{"馬", 400, Align::Center}, {"着", 400, Align::Center}, {"馬名", 2000, Align::Left}});
+        const int numbers[] = {7, 12, 1, 10, 3, 11, 2, 9, 5, 4, 8, 6};
+        for (int no : numbers) g.addRow({std::to_string(no), std::to_string(13 - no), "H" + std::to_string(no)});
+        g.cell(0, 1).text = "";  // a runner without a finish goes last
+        view.setGrid(g);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QHeaderView* header = view.horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        for (int r = 0; r < 12; ++r) QCOMPARE(view.grid().text(static_cast<std::size_t>(r), 0), std::to_string(r + 1));
+        view.clickHeader(1);
+        QCOMPARE(view.grid().text(0, 1), std::string("1"));
+        QCOMPARE(view.grid().text(8, 1), std::string("10"));
+        QCOMPARE(view.grid().text(10, 1), std::string("12"));
+        QCOMPARE(view.grid().text(11, 2), std::string("H7"));
+    }
+
+    void cellTextsSitAtTheBottom() {
+        GridModel model;
+        model.setGrid(sampleGrid(""));
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                QCOMPARE(model.index(row, col).data(Qt::TextAlignmentRole).toInt() & Qt::AlignVertical_Mask,
+                         int(Qt::AlignBottom));
+        // Drawn, too: a tall row's text is in its lower half.
+        GridView view;
+        view.resize(300, 200);
+        Grid g({{"a", 1500, Align::Left}});
+        g.setRowHeightTwips(900);  // 60 pixels
+        g.addRow({"\xE2\x96\xA0\xE2\x96\xA0\xE2\x96\xA0"});  // ■■■
+        view.setGrid(g);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect r = view.visualRect(view.gridModel().index(0, 0));
+        QImage img = view.viewport()->grab().toImage();
+        int top = -1;
+        int bottom = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left() + 2; x < r.right() - 2; ++x)
+                if (qGray(img.pixel(x, y)) < 100) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        QVERIFY(top >= 0);
+        QVERIFY2(top > r.center().y(), "text drawn above the cell's lower half");
+        QVERIFY(bottom <= r.bottom());
+    }
+
     void realHeaderClickReachesTheRule() {
         GridView view;
         view.resize(400, 200);

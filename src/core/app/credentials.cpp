@@ -161,6 +161,12 @@ std::unique_ptr<CredentialStore> makeCredentialStore(std::string_view kind) {
     return std::make_unique<MemoryCredentialStore>(false);
 }
 
+std::string CredentialStoreNotice(const CredentialStore& store) {
+    if (store.persistent()) return {};
+    return "キーリングが使えないため、PATの設定は保存されません。入力した値は終了まで有効で、"
+           "次回の起動時には設定ファイルにある以前の値（なければ空欄）に戻ります。";
+}
+
 bool loadCredentials(CredentialStore& store, std::array<std::string, 5>& out, std::string* error) {
     bool ok = true;
     for (std::size_t i = 0; i < kCredentialKeys.size(); ++i) {

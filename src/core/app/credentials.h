@@ -65,6 +65,10 @@ bool haveSecretService();
 // a non-persistent memory store. kind "memory" always gives the memory store.
 std::unique_ptr<CredentialStore> makeCredentialStore(std::string_view kind = {});
 
+// What the settings dialog (beside the credential boxes) and `velbrook-cli settings` say when the
+// store keeps nothing after exit; empty for a persistent store.
+std::string CredentialStoreNotice(const CredentialStore& store);
+
 // Reads the five credentials from the store into `out` (missing ones become "").
 // False when the store could not be reached; *error tells why.
 bool loadCredentials(CredentialStore& store, std::array<std::string, 5>& out, std::string* error = nullptr);

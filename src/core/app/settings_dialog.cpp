@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/store/store_layout.h"
+#include "core/app/credentials.h"
 #include "core/app/session.h"
 
 namespace velbrook {
@@ -89,8 +90,19 @@ bool ApplySettingsDialog(Session& session, const std::array<std::string, 5>& fol
     }
 
     std::string why;
-    if (!saveCredentials(session.credentials(), credentialBoxes, s.Private, &why)) {
-        tell("PATの設定を保存できません (" + session.credentials().name() + "): " + why);
+    CredentialStore& store = session.credentials();
+    if (!saveCredentials(store, credentialBoxes, s.Private, &why)) {
+        tell("PATの設定を保存できません (" + store.name() + "): " + why);
+    } else if (store.persistent()) {
+        // The keyring now holds the newest values: a legacy value left in the file would win over
+        // them at the next start.
+        std::vector<IniEdit> removals;
+        for (std::string_view key : kCredentialKeys) {
+            if (session.ini().HasKey("Private", key)) removals.push_back({"Private", std::string(key), std::nullopt});
+        }
+        if (!removals.empty() && !session.ini().Apply(removals)) {
+            tell("設定ファイルの以前のPATの設定を削除できません: " + session.ini().lastError());
+        }
     }
     session.refreshFolders();
     return true;

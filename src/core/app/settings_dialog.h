@@ -30,7 +30,9 @@ struct SettingsDialogHost {
 // Each folder value goes to [Dir Directory] and Settings::Dir; one that names no existing folder
 // is created after a Yes and stored empty after a No (it then takes its default, in memory at
 // once and at the next start from the file). The credentials go to the credential store, never
-// to the settings file. The folders of the session are refreshed. Returns false when the
+// to the settings file, and are held for the run as typed even when the store refuses them; once
+// a persistent store has taken them, legacy [Private] values are removed from the file so they
+// cannot win over the newer ones at the next start. The folders of the session are refreshed. Returns false when the
 // settings file could not be written (the dialog stays open then).
 bool ApplySettingsDialog(Session& session, const std::array<std::string, 5>& folderBoxes,
                          const std::array<std::string, 5>& credentialBoxes, const SettingsDialogHost& host);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/grid/color.h"
@@ -10,6 +11,15 @@
 namespace velbrook {
 
 enum class Align { Left, Center, Right };
+
+// The generic order of every grid's cell texts, in ascending direction:
+//  1. numeric texts first, by value: optional surrounding blanks (half- or full-width), an
+//     optional sign, ASCII digits with optional "," grouping and an optional decimal part
+//     ("12", " 3.5", "1,230", "-2");
+//  2. then any other non-blank text ("ﾄﾘｹｼ", "取消", "12R"), by its bytes;
+//  3. blank texts last.
+// Returns <0, 0 or >0 like strcmp. Numbers of equal value ("3" and "3.0") are equal.
+int CompareGeneric(std::string_view a, std::string_view b);
 
 // One cell of a grid: what a window shows in it.
 struct Cell {
@@ -63,8 +73,10 @@ public:
     int rowHeightTwips() const { return m_rowHeightTwips; }
     void setRowHeightTwips(int twips) { m_rowHeightTwips = twips; }
 
-    // Sorts the data rows on one column's text (the grid's generic sort: ascending or descending,
-    // by text, equal keys keeping their order).
+    // The grid's generic sort (CompareGeneric) of the data rows on one column; descending is the
+    // exact mirror of ascending. Stable: rows with equal keys keep their order.
+    void sortGeneric(std::size_t col, bool ascending);
+    // Sorts the data rows on one column's plain text bytes; stable as above.
     void sortByText(std::size_t col, bool descending);
 
     bool operator==(const Grid&) const = default;

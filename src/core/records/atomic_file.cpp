@@ -8,6 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 namespace velbrook {
 namespace {
@@ -18,10 +21,56 @@ void setError(std::string* error, int* errorNumber, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(err);
 }
 
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+
+// Each folder is swept once a process: scanning a folder of thousands of race files at every
+// write would cost more than the writes.
+void sweepOnce(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(folder.string()).second) return;
+    }
+    RemoveStaleTemporaries(folder);
+}
+
 }  // namespace
+
+bool IsAtomicTemporaryName(std::string_view name) {
+    if (name.size() <= kTempMark.size() + kTempRandom) return false;
+    const std::string_view tail = name.substr(name.size() - kTempRandom);
+    for (char c : tail) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum) return false;
+    }
+    return name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) return 0;
+    const auto cutoff = fs::file_time_type::clock::now() - minAge;
+    int removed = 0;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& entry = *it;
+        if (!IsAtomicTemporaryName(entry.path().filename().string())) continue;
+        std::error_code fileEc;
+        if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
+        const auto written = fs::last_write_time(entry.path(), fileEc);
+        if (fileEc || written > cutoff) continue;
+        if (fs::remove(entry.path(), fileEc)) ++removed;
+    }
+    return removed;
+}
 
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
                      int* errorNumber) {
+    sweepOnce(path.parent_path());
     std::string tmpl = path.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {

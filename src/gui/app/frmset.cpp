@@ -1,11 +1,13 @@
 #include "gui/app/frmset.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "gui/app/appcontext.h"
+#include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/app/settings_dialog.h"
 #include "core/grid/grid.h"
@@ -24,11 +26,19 @@ QRect tw(int left, int top, int width, int height) {
 // the order of their captions, each naming the Settings::Private element it edits.
 constexpr std::array<int, 5> kFrameTops{480, 1200, 1920, 2640, 3360};
 constexpr std::array<std::size_t, 5> kCredentialFrameOrder{1, 2, 0, 3, 4};  // PAT-ID, PAT-NUMBER, INET-ID ...
+// The credential frames sit closer than the folder frames, leaving room under them for the note
+// that the credentials are not kept.
+constexpr int kCredentialFrameTop = 60;
+constexpr int kCredentialFrameStep = 540;
+constexpr int kCredentialFrameHeight = 540;
 
 }  // namespace
 
 frmSet::frmSet(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_ctx(ctx), m_tabs(new QTabWidget(this)) {
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_ctx(ctx),
+      m_tabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("frmSet"));
     setWindowTitle(QStringLiteral("初期設定"));
     setFixedSize(twipsToPixels(5895), twipsToPixels(4770));
@@ -63,13 +73,21 @@ frmSet::frmSet(AppContext& ctx, QWidget* parent)
         const std::size_t element = kCredentialFrameOrder[f];
         auto* frame = new QGroupBox(qs(patCaptions[f]), patTab);
         frame->setObjectName(QStringLiteral("Frame2_%1").arg(f));
-        frame->setGeometry(tw(120, kFrameTops[f] - 360, 5415, 615));
+        frame->setGeometry(
+            tw(120, kCredentialFrameTop + kCredentialFrameStep * static_cast<int>(f), 5415, kCredentialFrameHeight));
         auto* box = new QLineEdit(qs(s.Private[element]), frame);
         box->setObjectName(QStringLiteral("Text2_%1").arg(f));
         box->setGeometry(tw(120, 225, 5175, 300));
         if (element == 2 || element == 4) box->setEchoMode(QLineEdit::Password);
         m_credentials[element] = box;
     }
+    m_storeNotice = new QLabel(qs(CredentialStoreNotice(m_ctx.session.credentials())), patTab);
+    m_storeNotice->setObjectName(QStringLiteral("LabelStore"));
+    m_storeNotice->setWordWrap(true);
+    m_storeNotice->setStyleSheet(QStringLiteral("color: #C00000; font-size: 8pt;"));
+    m_storeNotice->setGeometry(
+        tw(120, kCredentialFrameTop + kCredentialFrameStep * 5, 5415, 3480 - 30 - kCredentialFrameTop - kCredentialFrameStep * 5));
+    m_storeNotice->setVisible(!m_storeNotice->text().isEmpty());
     auto* mask = new QPushButton(QStringLiteral("表示・非表示"), patTab);
     mask->setObjectName(QStringLiteral("Command2"));
     mask->setGeometry(tw(3840, 3480, 1695, 375));

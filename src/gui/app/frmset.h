@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -22,6 +23,8 @@ class frmSet final : public QDialog {
     QLineEdit& folderBox(int index) { return *m_folders.at(static_cast<std::size_t>(index)); }
     QLineEdit& credentialBox(int index) { return *m_credentials.at(static_cast<std::size_t>(index)); }
     QTabWidget& tabs() { return *m_tabs; }
+    // Beside the credential boxes: says so when the credential store keeps nothing after exit.
+    QLabel& storeNotice() { return *m_storeNotice; }
 
     // The browse button of folder box i, as a click does.
     void browse(int index);
@@ -33,6 +36,7 @@ class frmSet final : public QDialog {
   private:
     AppContext& m_ctx;
     QTabWidget* m_tabs;
+    QLabel* m_storeNotice = nullptr;
     std::array<QLineEdit*, 5> m_folders{};
     std::array<QLineEdit*, 5> m_credentials{};
 };

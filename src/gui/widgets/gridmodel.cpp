@@ -100,7 +100,8 @@ QPixmap GridModel::pictureFor(const Cell& cell) const {
 
 Qt::Alignment GridModel::alignmentFor(const Cell& cell, int column) const {
     Align a = cell.align ? *cell.align : m_grid.columns().at(static_cast<std::size_t>(column)).align;
-    return toQt(a) | Qt::AlignVCenter;
+    // Cell texts sit on the bottom line of the cell, as in every grid of the program.
+    return toQt(a) | Qt::AlignBottom;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {

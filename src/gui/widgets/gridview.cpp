@@ -25,7 +25,7 @@ GridView::GridView(QWidget* parent)
     setSortingEnabled(false);  // sorting is the core's rule, not the view's
 
     m_sortRule = [](Grid& grid, int column) {
-        if (grid.rowCount() > 0) grid.sortByText(static_cast<std::size_t>(column), false);
+        if (grid.rowCount() > 0) grid.sortGeneric(static_cast<std::size_t>(column), true);
     };
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::clickHeader);

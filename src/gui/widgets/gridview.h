@@ -31,8 +31,8 @@ class GridView final : public QTableView {
     const Grid& grid() const;
     GridModel& gridModel() { return *m_model; }
 
-    // The default sorts ascending by the column's text when the grid has data rows; an empty
-    // rule makes header clicks do nothing.
+    // The default is the grid's generic sort (Grid::sortGeneric), ascending, when the grid has
+    // data rows; an empty rule makes header clicks do nothing.
     void setSortRule(SortRule rule) { m_sortRule = std::move(rule); }
     void setMarkRule(MarkRule rule) { m_markRule = std::move(rule); }
     void setSelectionColor(const QColor& color);

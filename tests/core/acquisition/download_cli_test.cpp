@@ -69,6 +69,28 @@ TEST_F(DownloadCliTest, WeekDownloadPrintsASummaryAndTheMeetings) {
     EXPECT_EQ(m.out, "meetings=1\n1 2024/06/09 中山 races=1 202406090601\n");
 }
 
+// A folder in the place of one race's odds file: that race's failure is reported, every other
+// race's file is still filled, and the window ends on its final texts.
+TEST_F(DownloadCliTest, OddsWriteFailureEndsOnlyThatRace) {
+    ASSERT_EQ(runCli(h, "download week --now 20240607").code, 0);
+    h.announce("0B30", "202406080501", "20240608100000", {oddsRecord("O1", '1', "06081000", '7', "20240608", "05", "01")});
+    h.announce("0B30", "202406090601", "20240608100000",
+               {oddsRecord("O1", '1', "06081000", '7', "20240609", "06", "01"),
+                oddsRecord("O2", '1', "06081000", '7', "20240609", "06", "01")});
+    const std::string blocked = h.odds("2024/20240608/ZO202406080501.odz");
+    fs::create_directories(blocked);
+    const CliRun r = runCli(h, "download odds --now 20240608");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(r.err.rfind(blocked + "\nErr ", 0), 0u) << r.err;
+    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_TRUE(h.exists(h.odds("2024/20240609/ZO202406090601.odz")));
+    EXPECT_TRUE(h.exists(h.odds("2024/20240609/UO202406090601.odz")));
+    for (const std::string line : {"panel1=ダウンロード終了\n", "panel2=\n",
+                                   "panel3=2024/06/08\n"}) {
+        EXPECT_TRUE(has(r.out, line)) << line << "\n" << r.out;
+    }
+}
+
 TEST_F(DownloadCliTest, ErrorsGoToStandardErrorAndExitOne) {
     h.feedSettings.serviceKey = ServiceKeyState::Invalid;
     h.saveSettings();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,21 +236,65 @@ TEST_F(LiveDownloadTest, ShortAndBlankSlotsAreSkipped) {
               (std::vector<std::string>{"0B30 202406080501", "0B13 20240608", "0B30 202406080504"}));
 }
 
-TEST_F(LiveDownloadTest, WriteFailureReportsTheFileAndStopsTheFlow) {
+// A failed write ends that race's stream only: the next races and the day's results are still
+// fetched, and the window ends on its final texts.
+TEST_F(LiveDownloadTest, WriteFailureReportsTheFileAndEndsOnlyThatRace) {
+    meetingsOf({ra('2', "20240606", "20240608", "05", "11"), ra('2', "20240606", "20240608", "05", "12"),
+                ra('2', "20240606", "20240609", "05", "11")});
+    for (const std::string key : {"202406080511", "202406080512", "202406090511"}) {
+        h.announce("0B30", key, "20240608100000",
+                   {oddsRecord("O1", '1', key.substr(4, 4) + "1000", '7', key.substr(0, 8), "05", key.substr(10, 2))});
+    }
+    // A folder where the first race's series file should be.
+    std::filesystem::create_directories(h.odds(odz));
+    DownloadFlows flows = h.flows();
+    const FlowResult result = flows.PressButton(PdkButton::Odds);
+    EXPECT_EQ(result.end, DownloadEnd::WriteFailed);
+    EXPECT_TRUE(result.failed());
+    ASSERT_EQ(h.observer.messages.size(), 1u);
+    EXPECT_EQ(h.observer.messages[0].text.rfind(h.odds(odz) + "\r\nErr ", 0), 0u) << h.observer.messages[0].text;
+    EXPECT_TRUE(std::any_of(h.observer.history.begin(), h.observer.history.end(),
+                            [](const std::string& p) { return p.rfind("1:Err ", 0) == 0; }));
+    EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B30 202406080511", "0B13 20240608", "0B30 202406080512",
+                                                         "0B30 202406090511", "0B13 20240609"}));
+    EXPECT_TRUE(std::filesystem::is_directory(h.odds(odz)));
+    EXPECT_TRUE(h.exists(h.odds("2024/20240608/ZO202406080512.odz")));
+    EXPECT_TRUE(h.exists(h.odds("2024/20240609/ZO202406090511.odz")));
+    EXPECT_EQ(h.observer.panels[1], "ダウンロード終了");
+    EXPECT_EQ(h.observer.panels[2], "");
+}
+
+// Two failures in one press: each is reported.
+TEST_F(LiveDownloadTest, EveryWriteFailureIsReported) {
+    meetingsOf({ra('2', "20240606", "20240608", "05", "11"), ra('2', "20240606", "20240608", "05", "12")});
+    for (const std::string key : {"202406080511", "202406080512"}) {
+        h.announce("0B30", key, "20240608100000",
+                   {oddsRecord("O1", '1', "06081000", '7', "20240608", "05", key.substr(10, 2))});
+        std::filesystem::create_directories(h.odds("2024/20240608/ZO" + key + ".odz"));
+    }
+    DownloadFlows flows = h.flows();
+    flows.PressButton(PdkButton::Odds);
+    ASSERT_EQ(h.observer.messages.size(), 2u);
+    EXPECT_EQ(h.observer.messages[0].text.rfind(h.odds("2024/20240608/ZO202406080511.odz"), 0), 0u);
+    EXPECT_EQ(h.observer.messages[1].text.rfind(h.odds("2024/20240608/ZO202406080512.odz"), 0), 0u);
+    EXPECT_EQ(h.observer.panels[1], "ダウンロード終了");
+}
+
+// The user's stop still ends the whole press.
+TEST_F(LiveDownloadTest, StopEndsThePressBeforeTheNextRace) {
     meetingsOf({ra('2', "20240606", "20240608", "05", "11"), ra('2', "20240606", "20240608", "05", "12")});
     for (const std::string key : {"202406080511", "202406080512"}) {
         h.announce("0B30", key, "20240608100000",
                    {oddsRecord("O1", '1', "06081000", '7', "20240608", "05", key.substr(10, 2))});
     }
-    // A folder where the series file should be.
-    std::filesystem::create_directories(h.odds(odz));
     DownloadFlows flows = h.flows();
+    h.observer.onEvents = [&] {
+        if (h.observer.panels[2] == "11") flows.StopMode();
+    };
     const FlowResult result = flows.PressButton(PdkButton::Odds);
-    EXPECT_EQ(result.end, DownloadEnd::WriteFailed);
-    ASSERT_EQ(h.observer.messages.size(), 1u);
-    EXPECT_EQ(h.observer.messages[0].text.rfind(h.odds(odz) + "\r\nErr ", 0), 0u) << h.observer.messages[0].text;
-    EXPECT_EQ(h.observer.panels[1].rfind("Err ", 0), 0u);
+    EXPECT_EQ(result.end, DownloadEnd::Stopped);
     EXPECT_EQ(h.link->rtOpens, std::vector<std::string>{"0B30 202406080511"});
+    EXPECT_NE(h.observer.panels[1], "ダウンロード終了");
 }
 
 TEST_F(LiveDownloadTest, RaceDayButtonRefreshesTheMeetingsFirst) {

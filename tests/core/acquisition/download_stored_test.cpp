@@ -69,6 +69,7 @@ TEST_F(StoredDownloadTest, WeekButtonStoresRecordsWritesMeetingFileAndRebuildsTa
     EXPECT_TRUE(h.observer.showed(2, "RA20240606"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(2/2)"));
     EXPECT_TRUE(h.observer.showed(2, "JvRead EndOfFile :0"));
+    EXPECT_TRUE(h.observer.showed(2, "-1"));  // a file's end
     EXPECT_TRUE(h.observer.messages.empty());
     EXPECT_EQ(result.tally.records, 7);
     EXPECT_EQ(result.tally.stored, 5);
@@ -267,7 +268,9 @@ TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
     EXPECT_FALSE(h.exists(h.meetingFile()));
 }
 
-TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndStopsTheFlow) {
+// A failed store write ends the "RACE" download only: the supplement still runs, the meeting
+// table and the day list are rebuilt, and the panels end on the final texts.
+TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload) {
     publishWeek();
     h.publish("RCVN", "20240606180000", {testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
     // A file where the year folder should be: nothing below it can be created.
@@ -284,10 +287,13 @@ TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndStopsTheFlow) {
     EXPECT_EQ(text.rfind(h.race("2024/2024060"), 0), 0u) << text;
     EXPECT_NE(text.find(".txt\r\nErr 76 "), std::string::npos) << text;
     EXPECT_EQ(h.observer.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(h.link->opens.size(), 1u);  // the flow ended: no supplement
-    EXPECT_FALSE(h.exists(h.master("BN/BN123456.txt")));
-    EXPECT_FALSE(h.exists(h.meetingFile()));
-    EXPECT_EQ(h.link->closes, 1);
+    EXPECT_EQ(h.link->opens, (std::vector<std::string>{"RACE 20240101000000 2", "RCVN 20240101000000 2"}));
+    EXPECT_TRUE(h.exists(h.master("BN/BN123456.txt")));
+    EXPECT_FALSE(h.exists(h.meetingFile()));  // an incomplete week leaves the meeting file alone
+    EXPECT_EQ(h.link->closes, 2);
+    EXPECT_EQ(h.observer.dayLists, std::vector<std::string>{"202406"});
+    EXPECT_EQ(h.observer.panels[1], "ダウンロード終了");
+    EXPECT_EQ(h.observer.panels[2], "");
 }
 
 // The two ways "Jvinfo.txt" is written differ only in the trailing empty line; the meeting
@@ -308,6 +314,8 @@ TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLi
     EXPECT_EQ(h.meetings.Count(), 2);
     EXPECT_TRUE(h.observer.showed(2, "RACE"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(3/3)"));
+    // A file's end shows only in the counter of panel 1 here.
+    EXPECT_FALSE(h.observer.showed(2, "-1"));
 }
 
 TEST_F(StoredDownloadTest, HistoryStoresPastRacesAndLeavesTheMeetingFile) {

@@ -71,6 +71,16 @@ TEST(CliSettings, TellsACredentialIsSetWithoutShowingIt) {
     EXPECT_EQ(r.out.find("zq81xw"), std::string::npos);
 }
 
+TEST(CliSettings, SaysWhenTheCredentialsAreNotKept) {
+    TempDir dir;
+    CliRun r = runCli(dir, "--home " + (dir / "prog").string() + " settings");
+    ASSERT_EQ(r.code, 0);
+    const std::string notice = CredentialStoreNotice(MemoryCredentialStore(false));
+    ASSERT_FALSE(notice.empty());
+    EXPECT_NE(r.out.find("CredentialStore=memory (not kept after exit)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CredentialNotice=" + notice + "\n"), std::string::npos) << r.out;
+}
+
 TEST(CliSettings, RefusesExtraArguments) {
     TempDir dir;
     EXPECT_EQ(runCli(dir, "--home " + (dir / "prog").string() + " settings extra").code, 2);

@@ -8,6 +8,7 @@
 #include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/app/temp_dir.h"
+#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {
@@ -15,6 +16,24 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::TempDir;
+using testing::writeBytes;
+
+// One keyring shared by the sessions of a test, as the system's outlives each run.
+class SharedStore : public CredentialStore {
+  public:
+    explicit SharedStore(MemoryCredentialStore& inner) : inner_(inner) {}
+    std::string name() const override { return inner_.name(); }
+    bool persistent() const override { return inner_.persistent(); }
+    std::optional<std::string> load(std::string_view key, std::string* error = nullptr) override {
+        return inner_.load(key, error);
+    }
+    bool save(std::string_view key, std::string_view value, std::string* error = nullptr) override {
+        return inner_.save(key, value, error);
+    }
+
+  private:
+    MemoryCredentialStore& inner_;
+};
 
 struct SettingsDialog : ::testing::Test {
     TempDir dir;
@@ -107,6 +126,64 @@ TEST_F(SettingsDialog, CredentialsGoToTheStoreNeverToTheFile) {
                   clock);
     again.load();
     EXPECT_EQ(again.folders().race, (dir / "d0").string() + "/");
+}
+
+// A legacy value that could not move into the keyring at start stays in the file; once the
+// keyring takes a newer value from the dialog, the old one must not come back at the next start.
+TEST_F(SettingsDialog, NewerCredentialIsNotRevertedByTheLegacyFileValue) {
+    MemoryCredentialStore keyring(true);
+    const fs::path prog = dir / "legacy";
+    fs::create_directories(prog);
+    writeBytes(prog / "Velbrookjv.ini", "[Private]\r\nINET-ID=" + encodeCp932(ScrambleCredential("oldid1")) +
+                                            "\r\nP-ARS=" + encodeCp932(ScrambleCredential("4444")) + "\r\n");
+    keyring.setUnavailable(true);
+    Session first(prog.string(), (dir / "home").string(), std::make_unique<SharedStore>(keyring), clock);
+    first.load();
+    ASSERT_EQ(first.settings().Private[0], "OLDID1");
+    ASSERT_NE(readBytes(first.IniPath()).find("INET-ID="), std::string::npos);  // kept in place for now
+
+    keyring.setUnavailable(false);
+    std::array<std::string, 5> cred = first.settings().Private;
+    cred[0] = "newid2";
+    ASSERT_TRUE(ApplySettingsDialog(first, boxes((dir / "d0").string()), cred, host));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(first.settings().Private[0], "NEWID2");
+    EXPECT_EQ(readBytes(first.IniPath()).find("INET-ID="), std::string::npos) << readBytes(first.IniPath());
+    EXPECT_EQ(readBytes(first.IniPath()).find("P-ARS="), std::string::npos);
+
+    Session next(prog.string(), (dir / "home").string(), std::make_unique<SharedStore>(keyring), clock);
+    next.load();
+    EXPECT_EQ(next.settings().Private[0], "NEWID2");
+    EXPECT_EQ(next.settings().Private[3], "4444");  // unchanged values survive through the keyring
+}
+
+// Without a persistent store the dialog's values are the run's, the legacy file value stays in
+// place, and the store says so.
+TEST_F(SettingsDialog, StoreThatKeepsNothingIsNamedAndHoldsTheNewestValueForTheRun) {
+    const fs::path prog = dir / "memory";
+    fs::create_directories(prog);
+    writeBytes(prog / "Velbrookjv.ini", "[Private]\r\nINET-ID=" + encodeCp932(ScrambleCredential("oldid1")) + "\r\n");
+    Session run(prog.string(), (dir / "home").string(), std::make_unique<MemoryCredentialStore>(false), clock);
+    run.load();
+    ASSERT_EQ(run.settings().Private[0], "OLDID1");
+    EXPECT_NE(CredentialStoreNotice(run.credentials()).find("保存されません"), std::string::npos);
+    EXPECT_EQ(CredentialStoreNotice(session->credentials()), "");  // the fixture's store is persistent
+
+    std::array<std::string, 5> cred{"newid2", "", "", "", ""};
+    ASSERT_TRUE(ApplySettingsDialog(run, boxes((dir / "d0").string()), cred, host));
+    EXPECT_EQ(run.settings().Private[0], "NEWID2");
+    EXPECT_EQ(run.credentials().load("INET-ID"), std::optional<std::string>("NEWID2"));
+    EXPECT_NE(readBytes(run.IniPath()).find("INET-ID="), std::string::npos);
+
+    // A keyring that refuses the value still leaves the typed value for the run, and says why.
+    MemoryCredentialStore refusing(true);
+    Session locked((dir / "locked").string(), (dir / "home").string(), std::make_unique<SharedStore>(refusing), clock);
+    locked.load();
+    refusing.setUnavailable(true);
+    ASSERT_TRUE(ApplySettingsDialog(locked, boxes((dir / "d0").string()), cred, host));
+    EXPECT_EQ(locked.settings().Private[0], "NEWID2");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("PATの設定を保存できません", 0), 0u) << told[0];
 }
 
 TEST_F(SettingsDialog, UnwritableSettingsFileKeepsTheOldFolders) {

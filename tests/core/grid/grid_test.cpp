@@ -31,6 +31,67 @@ TEST(Grid, SortKeepsEqualKeysInOrderAndMovesWholeRows) {
     EXPECT_EQ(g.text(2, 1), "y");
 }
 
+TEST(Grid, GenericComparisonOfMixedTexts) {
+    const char* kCancel = "\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC";  // ﾄﾘｹｼ
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"2", "10", -1},          // by value, not "10" < "2"
+        {"12", "3", 1},
+        {" 3.5", "3.4", 1},       // padding ignored, decimals by value
+        {"1,230", "999", 1},      // grouping commas
+        {"1,230", "1230", 0},
+        {"3", "3.0", 0},
+        {"-2", "1", -1},
+        {"\xE3\x80\x80" "7", "8", -1},  // full-width blank padding
+        {"9999.9", kCancel, -1},  // numbers before other text
+        {kCancel, "", -1},        // other text before blanks
+        {"1", "", -1},
+        {"", "   ", 0},           // blanks are all equal
+        {"12R", "3", 1},          // a number with a suffix is text
+        {"1,,2", "3", 1},
+        {",5", "3", 1},
+        {"1.2.3", "3", 1},
+        {"-", "3", 1},
+        {"A", "B", -1},           // texts by their bytes
+        {kCancel, kCancel, 0},
+    };
+    for (const auto& c : cases) {
+        const int ab = CompareGeneric(c.a, c.b);
+        const int ba = CompareGeneric(c.b, c.a);
+        EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.sign) << '"' << c.b << "\" vs \"" << c.a << '"';
+    }
+}
+
+TEST(Grid, GenericSortOrdersNumbersThenTextThenBlanksAndMirrorsDescending) {
+    const char* kCancel = "\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC";
+    Grid g({{"人"}, {"row"}});
+    const std::vector<std::vector<std::string>> rows = {
+        {"10", "a"}, {"", "b"}, {"2", "c"}, {kCancel, "d"}, {" 2", "e"}, {"1,000", "f"}, {"1", "g"}, {"", "h"}};
+    for (const auto& r : rows) g.addRow(r);
+    auto order = [&] {
+        std::string s;
+        for (std::size_t r = 0; r < g.rowCount(); ++r) s += g.text(r, 1);
+        return s;
+    };
+    g.sortGeneric(0, true);
+    EXPECT_EQ(order(), "gcea" "fdbh");  // 1, 2, " 2", 10, 1,000, ﾄﾘｹｼ, then the blanks in order
+    g.sortGeneric(0, false);
+    EXPECT_EQ(order(), "bhdf" "ace" "g");  // equal keys still in their order
+    g.sortGeneric(5, true);  // no such column: nothing moves
+    EXPECT_EQ(order(), "bhdfaceg");
+}
+
+TEST(Grid, GenericSortOfTwelveRunners) {
+    Grid g({{"馬"}});
+    for (int no : {7, 12, 1, 10, 3, 11, 2, 9, 5, 4, 8, 6}) g.addRow({std::to_string(no)});
+    g.sortGeneric(0, true);
+    for (std::size_t r = 0; r < g.rowCount(); ++r) EXPECT_EQ(g.text(r, 0), std::to_string(r + 1));
+}
+
 TEST(Grid, TwipsBecomePixelsAtFifteenEach) {
     EXPECT_EQ(twipsToPixels(1500), 100);
     EXPECT_EQ(twipsToPixels(255), 17);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -64,7 +65,7 @@ TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
     EXPECT_TRUE(last.has("Uma(1,2)= 1- 2"));
     EXPECT_TRUE(last.has("zUma(1)= 1- 2"));
     EXPECT_TRUE(last.has("UmaFlag=7"));
-    EXPECT_EQ(last.countPrefix("Odds("), 153);
+    EXPECT_EQ(last.countPrefix("Odds("), 306);  // every ordered pair of 18
     EXPECT_EQ(last.countPrefix("zOdds("), 153);
     // Horses 4..8 have no odds at all (sum 0) and lead; then 2 (30.0 + 4.0), 3 (50.0 + 4.0),
     // 1 (30.0 + 50.0).
@@ -130,8 +131,73 @@ TEST(OddsCli, WinAndBracketRankings) {
                              "WakNinki(1)=1", "WakNinki(2)=2", "WakColor(2)=#404040", "Wkcfont(2)=#FFFFFF",
                              "UmaOdds=-1", "Week=(土)", "GetOddsDateJV=2024/01/06 10:30", "LuckeyNumber=6"})
         EXPECT_TRUE(r.has(line)) << line;
-    EXPECT_EQ(r.countPrefix("Odds("), 36);
+    EXPECT_EQ(r.countPrefix("Odds("), 64);  // every ordered pair of 8 brackets
     EXPECT_EQ(r.countPrefix("FukNinki("), 28);
+}
+
+// The members of the unordered kinds take their numbers in either order: the dump prints every
+// ordered combination, and each answers what its sorted form answers.
+TEST(OddsCli, SymmetricMembersAnswerInEveryOrder) {
+    TempDir tmp;
+    RecordBuilder wak = oddsRecord("O1", vWak::kLength, "01061030", 8);
+    wak.put(604 + 9 * (WakIndex(1, 2) - 1), "1200030");
+    wak.put(604 + 9 * (WakIndex(3, 3) - 1), "3300125");
+    RecordBuilder wide = oddsRecord("O3", kO3.length, "01061030", 8);
+    putEntry(wide, kO3, PairIndex(1, 3), {1, 3}, "00123");
+    putEntry(wide, kO3, PairIndex(2, 8), {2, 8}, "00045");
+    RecordBuilder trio = oddsRecord("O5", kO5.length, "01061030", 8);
+    putEntry(trio, kO5, TrioIndex(1, 2, 3), {1, 2, 3}, "000123");
+    putEntry(trio, kO5, TrioIndex(2, 5, 8), {2, 5, 8}, "004560");
+
+    struct Case {
+        const char* kind;
+        std::string record;
+        std::vector<std::pair<std::string, long>> members;  // name and its line count
+        std::vector<std::pair<std::string, std::string>> sameAs;  // reversed form, sorted form
+    };
+    const std::vector<Case> cases{
+        {"O1", wak.str(), {{"Odds", 64}, {"Wak", 64}}, {{"Odds(2,1)", "Odds(1,2)"}, {"Wak(2,1)", "Wak(1,2)"}}},
+        {"O2", quinella("01061030", "000300"), {{"Odds", 306}, {"Uma", 306}}, {{"Odds(2,1)", "Odds(1,2)"}, {"Uma(3,2)", "Uma(2,3)"}}},
+        {"O3", wide.str(), {{"WideL", 306}, {"Odds", 306}, {"Uma", 306}}, {{"WideL(3,1)", "WideL(1,3)"}, {"Odds(8,2)", "Odds(2,8)"}}},
+        {"O5", trio.str(), {{"Odds", 4896}, {"Uma", 4896}}, {{"Odds(3,1,2)", "Odds(1,2,3)"}, {"Uma(8,2,5)", "Uma(2,5,8)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Dump d = record({c.kind, tmp.write(std::string(c.kind) + ".odz", c.record).string()});
+        ASSERT_EQ(d.code, 0);
+        std::map<std::string, std::string> values;  // "Name(a,b)" -> value
+        for (const std::string& line : d.lines) {
+            const std::size_t eq = line.find('=');
+            if (eq != std::string::npos && line.find('(') < eq) values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        for (const auto& [name, count] : c.members) EXPECT_EQ(d.countPrefix(name + "("), count) << name;
+        for (const auto& [reversed, sorted] : c.sameAs) {
+            ASSERT_TRUE(values.count(reversed)) << reversed;
+            EXPECT_NE(values[sorted], std::string(values[sorted].size(), ' ')) << sorted << " should hold odds";
+            EXPECT_EQ(values[reversed], values[sorted]) << reversed;
+        }
+        // Every printed combination equals each of its other orders.
+        for (const auto& [member, value] : values) {
+            const std::size_t open = member.find('(');
+            const std::string name = member.substr(0, open);
+            if (std::none_of(c.members.begin(), c.members.end(), [&](const auto& m) { return m.first == name; })) continue;
+            std::vector<int> nums;
+            for (std::size_t p = open + 1; p < member.size();) {
+                std::size_t q = member.find_first_of(",)", p);
+                nums.push_back(std::stoi(member.substr(p, q - p)));
+                p = q + 1;
+            }
+            std::sort(nums.begin(), nums.end());
+            do {
+                std::string other = name + "(";
+                for (std::size_t i = 0; i < nums.size(); ++i) other += (i ? "," : "") + std::to_string(nums[i]);
+                other += ")";
+                const auto it = values.find(other);
+                ASSERT_NE(it, values.end()) << other;
+                EXPECT_EQ(it->second, value) << member << " vs " << other;
+            } while (std::next_permutation(nums.begin(), nums.end()));
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,23 @@ TEST_F(StoreWriterTest, ClassOneRunnerAndRaceRecordsAreNotStored) {
     // and the live rule has no exclusion
     EXPECT_EQ(w.storeLive(raceRecord("RA", "1", "20240409", "20240407", "05", "11")).status, StoreStatus::Stored);
     EXPECT_TRUE(fs::exists(oddsPath("RA202404070511.txt")));
+}
+
+// A download killed between a temporary file's creation and its rename leaves it behind; the
+// next store write to that day folder removes it once it is a minute old.
+TEST_F(StoreWriterTest, StaleTemporaryFilesGoAtTheNextWriteToTheirFolder) {
+    StoreWriter w(m_folders, m_observer);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(3);
+    write(racePath("SE20240407051101.txt.tmpa1B2c3"), "half");
+    fs::last_write_time(racePath("SE20240407051101.txt.tmpa1B2c3"), old);
+    write(racePath("SE20240407051102.txt.tmpd4E5f6"), "half");  // just created: a writer at work
+    write(oddsPath("RA202404070511.txt.tmpg7H8i9"), "half");    // another folder
+    fs::last_write_time(oddsPath("RA202404070511.txt.tmpg7H8i9"), old);
+    EXPECT_EQ(w.storeStored(raceRecord("RA", "2", "20240401", "20240407", "05", "11")).status, StoreStatus::Stored);
+    EXPECT_FALSE(fs::exists(racePath("SE20240407051101.txt.tmpa1B2c3")));
+    EXPECT_TRUE(fs::exists(racePath("SE20240407051102.txt.tmpd4E5f6")));
+    EXPECT_TRUE(fs::exists(oddsPath("RA202404070511.txt.tmpg7H8i9")));
+    EXPECT_TRUE(fs::exists(racePath("RA202404070511.txt")));
 }
 
 TEST_F(StoreWriterTest, DeletionRecords) {

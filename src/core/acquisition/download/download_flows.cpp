@@ -48,7 +48,9 @@ void forEachRaceKey(const MeetingTable* table, Visit visit) {
 
 }  // namespace
 
-bool EndsFlow(DownloadEnd end) { return end == DownloadEnd::WriteFailed; }
+// A failed write ends only its own stream (each JvOpen clears the stop flag), so the flow goes
+// on with the next race, date or data spec; only the user's stop ends it.
+bool EndsFlow(DownloadEnd end) { return end == DownloadEnd::Stopped; }
 
 template <typename Download, typename Run>
 DownloadEnd DownloadFlows::runStep(Download& download, FlowResult& result, Run run) {

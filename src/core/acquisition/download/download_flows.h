@@ -34,7 +34,8 @@ struct FlowResult {
 // download and a history download standing in for the companion tool. Each flow reports through
 // the environment's observer and rebuilds the meeting table where the flow says so.
 //
-// A store write failure ends the whole flow; so does StopMode.
+// A store write failure ends only the stream it happened in (its message shown); StopMode ends
+// the whole flow.
 class DownloadFlows {
 public:
     explicit DownloadFlows(DownloadEnvironment& env) : m_env(env) {}
@@ -76,7 +77,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
 };
 
-// True when a stream's end means the flow must not go on.
+// True when a stream's end means the flow must not go on (a user stop).
 bool EndsFlow(DownloadEnd end);
 
 }  // namespace velbrook

@@ -92,7 +92,7 @@ enum class DownloadEnd {
     DamagedFile,   // -402 / -403: the file was deleted through the service
     ReadError,     // any other negative JVRead
     RuntimeError,  // an exception inside the loop
-    WriteFailed,   // a store file could not be written; the flow stops
+    WriteFailed,   // a store file could not be written; the stream stops
 };
 
 // Flags are 16-bit: -1 set, 0 clear. The download classes keep theirs atomic, so that StopMode

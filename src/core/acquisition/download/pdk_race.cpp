@@ -11,6 +11,7 @@ DownloadEnd pdkRACE::JvOpen() {
     panels.main = 1;
     panels.detail = 2;
     panels.status = 1;  // the download progress goes to panel 1 here
+    panels.fileEndText = false;  // only the counter in panel 1 shows a file's end
     panels.startDetail = "RACE";
     StoredStream stream(m_env, panels, m_stop, m_tally);
     std::string lines;

@@ -154,7 +154,7 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
                 continue;
             }
             if (r == -1) {
-                panel(m_panels.detail, "-1");
+                if (m_panels.fileEndText) panel(m_panels.detail, "-1");
                 ++m_files;
                 showReadProgress();
                 continue;

@@ -28,6 +28,7 @@ struct StoredPanels {
     bool startTexts = true;       // panel 1 "ダウンロード" and panel 2 startDetail at the start
     std::string startDetail;
     bool downloadingText = true;  // "ダウンロード中・・・" before the first JVStatus
+    bool fileEndText = true;      // "-1" in the detail panel at each end of file
 };
 
 // What the caller wants after one record.
