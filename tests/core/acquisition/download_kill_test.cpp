@@ -199,6 +199,7 @@ std::string brokenRecords(const Snapshot& snap) {
     for (const auto& [path, bytes] : snap) {
         const std::string name = fs::path(path).filename().string();
         if (name.ends_with(".bmp")) continue;  // owners' colours: pictures, not records
+        if (isTemporary(name)) continue;       // a write cut short, never read: the next run removes it
         const std::string prefix = name == "Jvinfo.txt" ? FilePrefix("RA") : name.substr(0, 2);
         const auto known = recordLengths().find(prefix);
         if (bytes.empty()) return path + ": empty";
