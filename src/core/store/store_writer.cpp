@@ -60,7 +60,6 @@ StoreError StoreErrorFromErrno(int err) {
             break;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:  // a file that may grow no further (a size limit) is a full disk to the user
             e = {61, "ディスクがいっぱいです。"};
             break;
         case EACCES:

@@ -34,6 +34,7 @@
 #include "core/records/odds_readers.h"
 #include "core/records/v_banusi.h"
 #include "core/store/store_layout.h"
+#include "core/store/store_writer.h"
 #include "core/text/cp932.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_writer.h"
@@ -361,7 +362,7 @@ TEST(SlowStoreLimits, AnAwkwardStorePathHoldsTheSameStore) {
 }
 
 // The disk fills up (a file-size limit on the process) while a week's results replace the race
-// cards of the store: the download stops with the disk-full message, every file of the store is
+// cards of the store: the download stops with the store's write-error message, every file of the store is
 // as it was, and the next run with room completes the store.
 TEST(SlowStoreLimits, AFullDiskStopsTheDownloadAndKeepsTheOldFiles) {
     DownloadWorld& world = DownloadWorld::get();
@@ -386,8 +387,10 @@ TEST(SlowStoreLimits, AFullDiskStopsTheDownloadAndKeepsTheOldFiles) {
         ASSERT_TRUE(cli.started());
         EXPECT_EQ(cli.wait(), 1);
     }
+    // The store's write-error message for the failing file, with the system's reason.
     const std::string err = fileText(root / "cli-err.txt");
-    EXPECT_NE(err.find("Err 61 " + std::string("ディスクがいっぱいです。")), std::string::npos) << err;
+    const StoreError full = StoreErrorFromErrno(EFBIG);
+    EXPECT_NE(err.find("Err " + std::to_string(full.number) + " " + full.description), std::string::npos) << err;
     EXPECT_EQ(difference(storeOf(root), before), "");
     EXPECT_EQ(temporaries(root), std::vector<fs::path>{});
 
