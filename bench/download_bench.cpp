@@ -119,7 +119,7 @@ struct Env {
     explicit Env(const Bench& b)
         : link(feedSettingsPath((b.root / "prog").string())),
           clock(LocalDateTime{2024, 6, 8, 12, 0, 0}),
-          env{link, observer, sleeper, clock, b.folders(), (b.root / "prog").string(), nullptr} {
+          env{link, observer, sleeper, clock, b.folders(), (b.root / "prog").string()} {
         link.JVInit("SA000000/SD000000/Velbrook/Ver.7.8.0");
     }
     FeedJvLink link;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../tests/core/race/race_store_fixture.h"
+#include "core/race/race_store_fixture.h"
 #include "core/race/load_race.h"
 
 // Picking a race in the main window: LoadRace of an 18-runner race with everything a race day has.

@@ -1,4 +1,4 @@
-// Every record reader through `velbrook-cli record KIND FILE`: the first two bytes of the input
+// Every record reader through the dumpers of `velbrook-cli record KIND FILE`: the first two bytes of the input
 // (the record's own id) pick the kind, the whole input is the file, and the last byte picks the
 // options of a second dump (a record number, or for the odds kinds a snapshot time and rankings).
 
@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/record_dump.h"
 #include "fuzz_support.h"
 
-namespace velbrook::cli {
-int runRecord(Context& ctx);
-}
-
 namespace {
+
+using velbrook::cli::DumpOptions;
 
 constexpr std::array<const char*, 23> kKinds{"RA", "SE", "HR", "O1", "O2", "O3", "O4", "O5", "O6", "UM", "KS", "CH",
                                              "BN", "RC", "HC", "TK", "WH", "DM", "WE", "AV", "JC", "TC", "CC"};
@@ -29,16 +27,31 @@ std::string kindOf(const std::uint8_t* data, std::size_t size) {
     return kKinds[size ? data[0] % kKinds.size() : 0];
 }
 
-void dump(const std::string& kind, const std::string& file, std::vector<std::string> options) {
-    std::ostringstream out, err;
-    std::vector<std::string> args{kind, file};
-    args.insert(args.end(), options.begin(), options.end());
-    velbrook::cli::Context ctx{"", std::move(args), out, err};
-    const int code = velbrook::cli::runRecord(ctx);
-    // Options that do not apply to a kind are refused (2); anything else must dump.
-    if (code != 0 && code != 2) velbrook::fuzz::fail("record dump failed", err.str());
-    if (code == 0 && out.str().rfind("File=", 0) != 0)
-        velbrook::fuzz::fail("dump does not start with File=", out.str());
+// The dumpers `velbrook-cli record` chooses from, once.
+const std::vector<velbrook::cli::KindDumper>& dumpers() {
+    static const std::vector<velbrook::cli::KindDumper> all = [] {
+        std::vector<velbrook::cli::KindDumper> v = velbrook::cli::raceDumpers();
+        for (auto* group : {velbrook::cli::oddsDumpers, velbrook::cli::masterDumpers, velbrook::cli::changeDumpers}) {
+            auto more = group();
+            v.insert(v.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
+        return v;
+    }();
+    return all;
+}
+
+// Dumps the file as `velbrook-cli record KIND FILE` with these options does after parsing them.
+void dump(const std::string& kind, const std::string& file, const DumpOptions& options) {
+    for (const auto& d : dumpers()) {
+        if (d.kind != kind) continue;
+        std::ostringstream out;
+        velbrook::cli::DumpWriter writer(out);
+        // Options that do not apply to a kind are refused; anything else must dump.
+        if (d.dump(file, options, writer) && out.str().rfind("File=", 0) != 0)
+            velbrook::fuzz::fail("dump does not start with File=", out.str());
+        return;
+    }
+    velbrook::fuzz::fail("no dumper for a kind", kind);
 }
 
 }  // namespace
@@ -48,12 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = (velbrook::fuzz::scratch() / "record.txt").string();
     if (!velbrook::fuzz::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size)))
         velbrook::fuzz::fail("cannot write a scratch file");
-    dump(kind, file, {});
+    dump(kind, file, DumpOptions{});
     if (size == 0) return 0;
 
     const unsigned b = data[size - 1];
     if (kind[0] != 'O') {
-        dump(kind, file, {"--index", std::to_string(b % 4 + 1)});
+        DumpOptions options;
+        options.index = static_cast<int>(b % 4 + 1);
+        dump(kind, file, options);
     } else {
         // A snapshot time taken from the file's own first key, so it falls inside the series.
         std::string time = "202406081530";
@@ -64,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (unsigned char c : key) digits = digits && std::isdigit(c);
             if (digits) time = key;
         }
-        dump(kind, file,
-             {"--time", time, "--axis", std::to_string(b % 18 + 1), "--tosu", std::to_string(b / 18 % 18 + 1)});
+        DumpOptions options;
+        options.time = time;
+        options.axis = static_cast<int>(b % 18 + 1);
+        options.tosu = static_cast<int>(b / 18 % 18 + 1);
+        dump(kind, file, options);
     }
     return 0;
 }

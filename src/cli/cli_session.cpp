@@ -2,23 +2,22 @@
 
 #include <ostream>
 
-#include "core/app/credentials.h"
-#include "core/app/settings.h"
+#include "core/app/open_session.h"
 
 namespace velbrook::cli {
 
 std::unique_ptr<ReadSession> OpenReadSession(Context& ctx, const char* command) {
-    const EnvLookup env = systemEnvironment();
-    const std::string programFolder = ResolveProgramFolder(ctx.home, env);
-    if (programFolder.empty()) {
-        ctx.err << "velbrook-cli " << command << ": no program folder: give --home DIR or set VELBROOK_HOME or HOME\n";
+    SessionOptions options;
+    options.home = ctx.home;
+    options.credentialsInMemory = true;
+    options.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
+    OpenedSession opened = OpenSession(options);
+    if (!opened.session) {
+        ctx.err << "velbrook-cli " << command << ": " << opened.error << "\n";
         return nullptr;
     }
     auto rs = std::make_unique<ReadSession>();
-    rs->clock = std::make_unique<SystemClock>();
-    rs->session = std::make_unique<Session>(programFolder, ResolveHomeDirectory(env), makeCredentialStore("memory"),
-                                            *rs->clock);
-    for (const std::string& w : rs->session->load().warnings) ctx.err << "velbrook-cli: warning: " << w << "\n";
+    rs->session = std::move(opened.session);
     return rs;
 }
 

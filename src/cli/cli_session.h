@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/text/clock.h"
 #include "core/app/session.h"
 #include "commands.h"
 
@@ -11,7 +10,6 @@ namespace velbrook::cli {
 // A session of a command that only reads the store: settings loaded as at start (the settings
 // file is created when missing), the system clock, credentials kept out of reach.
 struct ReadSession {
-    std::unique_ptr<SystemClock> clock;
     std::unique_ptr<Session> session;
 };
 

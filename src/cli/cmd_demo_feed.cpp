@@ -1,5 +1,7 @@
-#include <charconv>
+#include <CLI/CLI.hpp>
+
 #include <chrono>
+#include <memory>
 #include <ostream>
 
 #include "demo/demo_feed.h"
@@ -7,45 +9,26 @@
 #include "core/text/dates.h"
 
 namespace velbrook::cli {
-namespace {
 
-bool parseNumber(const std::string& text, long long lo, long long hi, long long& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && out >= lo && out <= hi;
+void addDemoOptions(CLI::App& sub, demo::DemoOptions& options) {
+    addCountOption(
+        sub, "--seed", [&options](long long n) { options.seed = static_cast<std::uint64_t>(n); }, 0, 1LL << 62,
+        "the generator's seed: the same seed, the same feed (default 1)");
+    addCountOption(
+        sub, "--weeks", [&options](long long n) { options.weeks = static_cast<int>(n); }, 0, 104,
+        "weeks of results before the racing week (default 26)");
 }
 
-}  // namespace
-
-int runDemoFeed(Context& ctx) {
-    demo::DemoOptions options;
+struct DemoFeedArgs {
     std::string out;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (i + 1 >= ctx.args.size()) {
-            ctx.err << "velbrook-cli demo-feed: " << a << " needs a value\n";
-            return 2;
-        }
-        const std::string& v = ctx.args[++i];
-        long long n = 0;
-        if (a == "--out") {
-            out = v;
-        } else if (a == "--date") {
-            if (v.size() != 8 || !parseDate(v)) {
-                ctx.err << "velbrook-cli demo-feed: --date takes a real date YYYYMMDD\n";
-                return 2;
-            }
-            options.date = v;
-        } else if (a == "--seed" && parseNumber(v, 0, (1LL << 62), n)) {
-            options.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--weeks" && parseNumber(v, 0, 104, n)) {
-            options.weeks = static_cast<int>(n);
-        } else {
-            ctx.err << "velbrook-cli demo-feed: bad option " << a << " " << v << "\n";
-            return 2;
-        }
-    }
-    if (out.empty() || options.date.empty()) {
-        ctx.err << "usage: velbrook-cli demo-feed --out DIR --date YYYYMMDD [--seed N] [--weeks N]\n";
+    demo::DemoOptions options;
+};
+
+int runDemoFeed(Context& ctx, const DemoFeedArgs& args) {
+    const demo::DemoOptions& options = args.options;
+    const std::string& out = args.out;
+    if (out.empty()) {
+        ctx.err << "velbrook-cli demo-feed: --out needs a folder\n";
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
@@ -60,6 +43,24 @@ int runDemoFeed(Context& ctx) {
             << "\nstored_files=" << summary.storedFiles << "\nrealtime_files=" << summary.realtimeFiles
             << "\nrecords=" << summary.records << "\nbytes=" << summary.bytes << "\nmilliseconds=" << ms << "\n";
     return 0;
+}
+
+void addDemoFeedCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<DemoFeedArgs>();
+    demo::DemoOptions& o = args->options;
+    CLI::App* sub =
+        addSubcommand(app, "demo-feed", "write a deterministic demo feed of a racing week and its earlier weeks");
+    sub->add_option("--out", args->out, "the folder to write the feed into")->required()->type_name("DIR");
+    sub->add_option("--date", o.date, "a day of the racing week")
+        ->required()
+        ->type_name("YYYYMMDD")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return v.size() == 8 && parseDate(v) ? std::string() : "expects a real date YYYYMMDD, got '" + v + "'";
+            },
+            ""));
+    addDemoOptions(*sub, o);
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runDemoFeed(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,4 +1,7 @@
+#include <CLI/CLI.hpp>
+
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -34,36 +37,25 @@ const std::map<std::string, Choice>& choices() {
 }
 
 int usage(Context& ctx, const std::string& why) {
-    ctx.err << "velbrook-cli download: " << why << "\n"
-            << "usage: velbrook-cli download week|week-supplement|raceday|odds|results|meeting|changes|owners|"
-               "owners-store|history [--from YYYYMMDD] [--now YYYYMMDD[hhmm[ss]]]\n";
+    ctx.err << "velbrook-cli download: " << why << "\n(see velbrook-cli download --help)\n";
     return 2;
 }
 
 }  // namespace
 
-// Runs one download flow against the data service (the stand-in on this system) and prints a
-// summary. Exit status 1 when the flow reported an error.
-int runDownload(Context& ctx) {
-    if (ctx.args.empty()) return usage(ctx, "which download?");
-    const auto it = choices().find(ctx.args[0]);
-    if (it == choices().end()) return usage(ctx, "unknown download '" + ctx.args[0] + "'");
+struct DownloadArgs {
+    std::string what;
     std::string from;
     std::optional<LocalDateTime> now;
-    for (std::size_t i = 1; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (i + 1 >= ctx.args.size()) return usage(ctx, a + " needs a value");
-        const std::string& v = ctx.args[++i];
-        if (a == "--from") {
-            if (v.size() != 8 || !parseDate(v)) return usage(ctx, "--from takes a date YYYYMMDD");
-            from = v;
-        } else if (a == "--now") {
-            now = parseNow(v);
-            if (!now) return usage(ctx, "--now takes YYYYMMDD, YYYYMMDDhhmm or YYYYMMDDhhmmss");
-        } else {
-            return usage(ctx, "unknown option " + a);
-        }
-    }
+};
+
+// Runs one download flow against the data service (the stand-in on this system) and prints a
+// summary. Exit status 1 when the flow reported an error.
+int runDownload(Context& ctx, const DownloadArgs& args) {
+    const auto it = choices().find(args.what);
+    if (it == choices().end()) return usage(ctx, "unknown download '" + args.what + "'");
+    const std::string& from = args.from;
+    const std::optional<LocalDateTime>& now = args.now;
     const Choice choice = it->second;
     if (choice.what == What::History && from.empty()) return usage(ctx, "history needs --from YYYYMMDD");
     if (choice.what != What::History && !from.empty()) return usage(ctx, "--from is for history only");
@@ -75,9 +67,9 @@ int runDownload(Context& ctx) {
     FlowResult result;
     switch (choice.what) {
     case What::Button:
-        if (flows.OpenDownloadWindow(sid) != 0) ++result.tally.errors;
+        if (flows.OpenDownloadWindow(sid, run->session().meetings()) != 0) ++result.tally.errors;
         {
-            FlowResult pressed = flows.PressButton(choice.button);
+            FlowResult pressed = flows.PressButton(choice.button, run->session().meetings());
             pressed.tally += result.tally;
             result = pressed;
         }
@@ -96,8 +88,9 @@ int runDownload(Context& ctx) {
         result = flows.History(sid, from);
         break;
     }
+    run->keepMeetings(result);
     run->observer().clearLine();
-    ctx.out << "download=" << ctx.args[0] << "\n";
+    ctx.out << "download=" << args.what << "\n";
     printTally(ctx.out, "", result);
     ctx.out << "meetings=" << run->session().meetings().Count() << "\n";
     // The download window's status bar as the flow left it.
@@ -105,6 +98,40 @@ int runDownload(Context& ctx) {
         for (int p = 1; p <= 3; ++p) ctx.out << "panel" << p << "=" << run->observer().panel(p) << "\n";
     }
     return result.failed() ? 1 : 0;
+}
+
+void addNowOption(CLI::App& sub, std::optional<LocalDateTime>& now) {
+    sub.add_option_function<std::string>(
+           "--now", [&now](const std::string& v) { now = parseNow(v); },
+           "the program's time (default: the system's): the date, or the date and time")
+        ->type_name("YYYYMMDD[hhmm[ss]]")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return parseNow(v) ? std::string()
+                                   : "expects YYYYMMDD, YYYYMMDDhhmm or YYYYMMDDhhmmss, got '" + v + "'";
+            },
+            ""));
+}
+
+void addDownloadCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<DownloadArgs>();
+    CLI::App* sub = addSubcommand(
+        app, "download", "run a download flow through the data service's stand-in into the store and print a summary");
+    std::string flows;
+    for (const auto& [name, choice] : choices()) flows += (flows.empty() ? "" : ", ") + name;
+    sub->add_option("week|week-supplement|raceday|odds|results|meeting|changes|owners|owners-store|history",
+                    args->what, "the download: " + flows)
+        ->required()
+        ->type_name("");
+    sub->add_option("--from", args->from, "history: the first day to download")
+        ->type_name("YYYYMMDD")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return v.size() == 8 && parseDate(v) ? std::string() : "expects a date YYYYMMDD, got '" + v + "'";
+            },
+            ""));
+    addNowOption(*sub, args->now);
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runDownload(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,5 +1,9 @@
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -30,7 +34,11 @@ void printSettings(std::ostream& os, const fs::path& file, const FeedSettings& s
 
 }  // namespace
 
-int runFeedSettings(Context& ctx) {
+struct FeedSettingsArgs {
+    std::optional<std::string> feed, key, speed, clock;
+};
+
+int runFeedSettings(Context& ctx, const FeedSettingsArgs& args) {
     const std::string programFolder = ResolveProgramFolder(ctx.home, systemEnvironment());
     if (programFolder.empty()) {
         ctx.err << "velbrook-cli feed-settings: no program folder: give --home DIR or set VELBROOK_HOME or HOME\n";
@@ -39,42 +47,12 @@ int runFeedSettings(Context& ctx) {
     const fs::path file = feedSettingsPath(programFolder);
     std::vector<std::string> warnings;
     FeedSettings s = loadFeedSettings(file, &warnings);
-    bool changed = false;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& opt = ctx.args[i];
-        if (i + 1 >= ctx.args.size()) {
-            ctx.err << "feed-settings: " << opt << " needs a value\n";
-            return 2;
-        }
-        const std::string& value = ctx.args[++i];
-        if (opt == "--feed") {
-            if (value.empty()) {
-                ctx.err << "feed-settings: --feed needs a folder\n";
-                return 2;
-            }
-            s.feedFolder = fs::absolute(value).lexically_normal().string();
-        } else if (opt == "--key") {
-            if (!parseServiceKey(value, s.serviceKey)) {
-                ctx.err << "feed-settings: --key takes ok, missing, expired or invalid\n";
-                return 2;
-            }
-        } else if (opt == "--speed") {
-            if (!parseFeedSpeed(value, s.speed)) {
-                ctx.err << "feed-settings: --speed takes files per second (0 or instant: no waiting)\n";
-                return 2;
-            }
-        } else if (opt == "--clock") {
-            if (!isFeedClockSetting(value)) {
-                ctx.err << "feed-settings: --clock takes YYYYMMDDhhmmss or system\n";
-                return 2;
-            }
-            s.clock = value;
-        } else {
-            ctx.err << "feed-settings: unknown option " << opt << "\n";
-            return 2;
-        }
-        changed = true;
-    }
+    // The values were checked when parsed.
+    if (args.feed) s.feedFolder = fs::absolute(*args.feed).lexically_normal().string();
+    if (args.key) parseServiceKey(*args.key, s.serviceKey);
+    if (args.speed) parseFeedSpeed(*args.speed, s.speed);
+    if (args.clock) s.clock = *args.clock;
+    const bool changed = args.feed || args.key || args.speed || args.clock;
     for (const auto& w : warnings) ctx.err << "feed-settings: " << file.string() << ": " << w << "\n";
     if (changed) {
         std::string error;
@@ -85,6 +63,32 @@ int runFeedSettings(Context& ctx) {
     }
     printSettings(ctx.out, file, s);
     return 0;
+}
+
+void addFeedSettingsCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<FeedSettingsArgs>();
+    CLI::App* sub = addSubcommand(app, "feed-settings",
+                                  "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)");
+    addCheckedOption(
+        *sub, "--feed", args->feed, "DIR", [](const std::string& v) { return !v.empty(); }, "a folder",
+        "the folder of the feed the stand-in serves");
+    addCheckedOption(
+        *sub, "--key", args->key, "ok|missing|expired|invalid",
+        [](const std::string& v) {
+            ServiceKeyState state;
+            return parseServiceKey(v, state);
+        },
+        "ok, missing, expired or invalid", "the state of the service key the stand-in reports");
+    addCheckedOption(
+        *sub, "--speed", args->speed, "N",
+        [](const std::string& v) {
+            double speed = 0;
+            return parseFeedSpeed(v, speed);
+        },
+        "files per second (0 or instant: no waiting)", "files the stand-in downloads a second (0 or instant: no waiting)");
+    addCheckedOption(*sub, "--clock", args->clock, "YYYYMMDDhhmmss|system", isFeedClockSetting,
+                     "YYYYMMDDhhmmss or system", "the stand-in's time: a fixed start time, or the system's");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runFeedSettings(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

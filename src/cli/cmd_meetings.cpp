@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -9,16 +12,7 @@ namespace velbrook::cli {
 
 // Prints this week's meeting table as the program builds it from "Jvinfo.txt": one line per
 // meeting with its racing day, course and race keys.
-int runMeetings(Context& ctx) {
-    std::optional<LocalDateTime> now;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        if (ctx.args[i] == "--now" && i + 1 < ctx.args.size() && (now = parseNow(ctx.args[i + 1]))) {
-            ++i;
-            continue;
-        }
-        ctx.err << "usage: velbrook-cli meetings [--now YYYYMMDD[hhmm[ss]]]\n";
-        return 2;
-    }
+int runMeetings(Context& ctx, const std::optional<LocalDateTime>& now) {
     auto run = DownloadRun::open(ctx, now, "meetings");
     if (!run) return 1;
     const MeetingTable& table = run->session().meetings();
@@ -34,6 +28,13 @@ int runMeetings(Context& ctx) {
         ctx.out << "\n";
     }
     return 0;
+}
+
+void addMeetingsCommand(CLI::App& app, CommandBody& chosen) {
+    auto now = std::make_shared<std::optional<LocalDateTime>>();
+    CLI::App* sub = addSubcommand(app, "meetings", "print this week's meeting table");
+    addNowOption(*sub, *now);
+    sub->callback([&chosen, now] { chosen = [now](Context& ctx) { return runMeetings(ctx, *now); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -6,32 +9,21 @@
 #include "commands.h"
 #include "grid_printer.h"
 #include "core/race/load_race.h"
+#include "core/race/show_race.h"
 
 namespace velbrook::cli {
 
-// Loads a race as picking it in the main window does and prints the main window's runner grid.
-int runRace(Context& ctx) {
+struct RaceArgs {
     std::string key;
     GridFormat format = GridFormat::Tsv;
     bool panels = false;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--format" && i + 1 < ctx.args.size()) {
-            auto f = ParseGridFormat(ctx.args[++i]);
-            if (!f) {
-                ctx.err << "velbrook-cli race: --format takes tsv or json\n";
-                return 2;
-            }
-            format = *f;
-        } else if (a == "--panels") {
-            panels = true;
-        } else if (key.empty() && a.rfind("--", 0) != 0) {
-            key = a;
-        } else {
-            ctx.err << "velbrook-cli race: unexpected argument '" << a << "'\n";
-            return 2;
-        }
-    }
+};
+
+// Loads a race as picking it in the main window does and prints the main window's runner grid.
+int runRace(Context& ctx, const RaceArgs& args) {
+    const std::string& key = args.key;
+    const GridFormat format = args.format;
+    const bool panels = args.panels;
     if (!IsRaceKey(key)) {
         ctx.err << "velbrook-cli race: give a race key YYYYMMDDJJRR\n";
         return 2;
@@ -44,9 +36,25 @@ int runRace(Context& ctx) {
         ctx.err << "velbrook-cli race: no race record for " << key << " in " << session.folders().race << "\n";
         return 1;
     }
-    if (panels) ctx.out << race.panel1 << "\n" << race.panel2 << "\n";
+    if (panels) {
+        ctx.out << race.panel1 << "\n" << race.panel2 << "\n";
+        // The race window's caption and status panels.
+        const RaceWindowData window = ShowRace(session.folders(), session.settings(), race);
+        ctx.out << window.caption << "\n";
+        for (const std::string& panel : window.panels) ctx.out << panel << "\n";
+    }
     PrintGrid(ctx.out, race.mainGrid, format);
     return 0;
+}
+
+void addRaceCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<RaceArgs>();
+    CLI::App* sub = addSubcommand(
+        app, "race", "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the status panels, the race window's caption and panels)");
+    sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
+    addGridFormatOption(*sub, args->format);
+    sub->add_flag("--panels", args->panels, "print the two status panels' texts, the race window's caption and its seven panels before the grid");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runRace(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -9,26 +12,15 @@
 
 namespace velbrook::cli {
 
-// Lists the races of a meeting day as the main window's race list shows them.
-int runRaces(Context& ctx) {
+struct RacesArgs {
     std::string date;
     GridFormat format = GridFormat::Tsv;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--format" && i + 1 < ctx.args.size()) {
-            auto f = ParseGridFormat(ctx.args[++i]);
-            if (!f) {
-                ctx.err << "velbrook-cli races: --format takes tsv or json\n";
-                return 2;
-            }
-            format = *f;
-        } else if (date.empty() && a.rfind("--", 0) != 0) {
-            date = a;
-        } else {
-            ctx.err << "velbrook-cli races: unexpected argument '" << a << "'\n";
-            return 2;
-        }
-    }
+};
+
+// Lists the races of a meeting day as the main window's race list shows them.
+int runRaces(Context& ctx, const RacesArgs& args) {
+    const std::string& date = args.date;
+    const GridFormat format = args.format;
     if (!IsStoreDate(date)) {
         ctx.err << "velbrook-cli races: give a date YYYYMMDD\n";
         return 2;
@@ -42,6 +34,14 @@ int runRaces(Context& ctx) {
     }
     PrintGrid(ctx.out, grid, format);
     return 0;
+}
+
+void addRacesCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<RacesArgs>();
+    CLI::App* sub = addSubcommand(app, "races", "list the races of a meeting day as the main window does");
+    sub->add_option("YYYYMMDD", args->date, "the meeting day")->required()->type_name("");
+    addGridFormatOption(*sub, args->format);
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runRaces(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

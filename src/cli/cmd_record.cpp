@@ -1,6 +1,9 @@
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -19,19 +22,6 @@ int badArguments(Context& ctx, const std::string& message) {
     return 2;
 }
 
-bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-// A decimal within [lo, hi]; nothing else (no sign, no trailing text).
-bool parseInt(const std::string& s, int lo, int hi, int& out) {
-    if (!allDigits(s) || s.size() > 9) return false;
-    const int v = std::stoi(s);
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 const KindDumper* findDumper(const std::string& kind, const std::vector<KindDumper>& all) {
     for (const KindDumper& d : all) {
         if (d.kind == kind) return &d;
@@ -41,44 +31,15 @@ const KindDumper* findDumper(const std::string& kind, const std::vector<KindDump
 
 }  // namespace
 
-int runRecord(Context& ctx) {
-    std::vector<std::string> positional;
+struct RecordArgs {
+    std::string kind;
+    std::string file;
     DumpOptions options;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            positional.push_back(a);
-            continue;
-        }
-        std::string name = a;
-        std::string value;
-        if (auto eq = a.find('='); eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-        } else {
-            if (i + 1 >= ctx.args.size()) return badArguments(ctx, name + " needs a value");
-            value = ctx.args[++i];
-        }
-        int n = 0;
-        if (name == "--index") {
-            if (!parseInt(value, 1, 999999999, n)) return badArguments(ctx, "--index takes a record number from 1");
-            options.index = n;
-        } else if (name == "--time") {
-            if (value.size() != 12 || !allDigits(value)) return badArguments(ctx, "--time takes YYYYMMDDhhmm");
-            options.time = value;
-        } else if (name == "--axis") {
-            if (!parseInt(value, 1, 18, n)) return badArguments(ctx, "--axis takes a horse number 1 to 18");
-            options.axis = n;
-        } else if (name == "--tosu") {
-            if (!parseInt(value, 1, 18, n)) return badArguments(ctx, "--tosu takes a runner count 1 to 18");
-            options.tosu = n;
-        } else {
-            return badArguments(ctx, "unknown option " + name);
-        }
-    }
-    if (positional.size() != 2) return badArguments(ctx, "expected KIND and FILE");
+};
 
-    std::string kind = positional[0];
+int runRecord(Context& ctx, const RecordArgs& args) {
+    const DumpOptions& options = args.options;
+    std::string kind = args.kind;
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::toupper(c); });
     std::vector<KindDumper> all = raceDumpers();
     for (auto* group : {oddsDumpers, masterDumpers, changeDumpers}) {
@@ -86,9 +47,9 @@ int runRecord(Context& ctx) {
         all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     const KindDumper* dumper = findDumper(kind, all);
-    if (!dumper) return badArguments(ctx, "unknown record kind " + positional[0]);
+    if (!dumper) return badArguments(ctx, "unknown record kind " + args.kind);
 
-    const std::string& file = positional[1];
+    const std::string& file = args.file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         // A missing file is not an error: nothing was loaded.
@@ -106,6 +67,33 @@ int runRecord(Context& ctx) {
     ctx.out.write(text.data(), static_cast<std::streamsize>(text.size()));
     ctx.out.flush();
     return ctx.out ? 0 : 1;
+}
+
+void addRecordCommand(CLI::App& app, CommandBody& chosen) {
+    auto args = std::make_shared<RecordArgs>();
+    DumpOptions& o = args->options;
+    CLI::App* sub =
+        addSubcommand(app, "record", "print every member of a record file's record, one Member=value line each");
+    sub->add_option("KIND", args->kind, "the record kind: RA SE HR O1..O6 UM KS CH BN RC HC TK WH DM WE AV JC TC CC")
+        ->required()
+        ->type_name("");
+    sub->add_option("FILE", args->file, "the record file")->required()->type_name("");
+    addCountOption(*sub, "--index", [&o](long long n) { o.index = static_cast<int>(n); }, 1, 999999999,
+                   "load record N of the file instead of the one the program would");
+    sub->add_option_function<std::string>("--time", [&o](const std::string& v) { o.time = v; },
+                                          "odds kinds: the snapshot current at that time")
+        ->type_name("YYYYMMDDhhmm")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return v.size() == 12 && parseCount(v, 0, 999999999999) ? std::string()
+                                                                         : "expects YYYYMMDDhhmm, got '" + v + "'";
+            },
+            ""));
+    addCountOption(*sub, "--axis", [&o](long long n) { o.axis = static_cast<int>(n); }, 1, 18,
+                   "O5 and O6: the axis horse of the rankings (default 1)");
+    addCountOption(*sub, "--tosu", [&o](long long n) { o.tosu = static_cast<int>(n); }, 1, 18,
+                   "DM: the runner count of the ranking (default 18)");
+    sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runRecord(ctx, *args); }; });
 }
 
 }  // namespace velbrook::cli

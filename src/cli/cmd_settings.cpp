@@ -1,9 +1,9 @@
+#include <CLI/CLI.hpp>
+
 #include <ostream>
 
-#include "core/text/clock.h"
 #include "core/app/credentials.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/app/open_session.h"
 #include "commands.h"
 
 namespace velbrook::cli {
@@ -11,22 +11,16 @@ namespace velbrook::cli {
 // Loads the settings the way the program does at start (creating the settings file when it is
 // missing) and prints what was resolved. Credentials are reported as stored or not, never shown.
 int runSettings(Context& ctx) {
-    if (!ctx.args.empty()) {
-        ctx.err << "velbrook-cli: settings takes no arguments\n";
-        return 2;
-    }
-    EnvLookup env = systemEnvironment();
-    std::string programFolder = ResolveProgramFolder(ctx.home, env);
-    if (programFolder.empty()) {
-        ctx.err << "velbrook-cli: no program folder: give --home DIR or set VELBROOK_HOME or HOME\n";
+    SessionOptions options;
+    options.home = ctx.home;
+    options.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
+    OpenedSession opened = OpenSession(options);
+    if (!opened.session) {
+        ctx.err << "velbrook-cli: " << opened.error << "\n";
         return 1;
     }
-    // VELBROOK_CREDENTIAL_STORE=memory keeps the run away from the user's keyring.
-    std::string storeKind = env("VELBROOK_CREDENTIAL_STORE").value_or("");
-    SystemClock clock;
-    Session session(programFolder, ResolveHomeDirectory(env), makeCredentialStore(storeKind), clock);
-    LoadReport report = session.load();
-    for (const std::string& w : report.warnings) ctx.err << "velbrook-cli: warning: " << w << "\n";
+    Session& session = *opened.session;
+    const LoadReport& report = opened.report;
 
     const Settings& s = session.settings();
     const Folders& f = session.folders();
@@ -62,6 +56,11 @@ int runSettings(Context& ctx) {
         o << "MovedCredentials=" << report.migratedCredentials << "\n";
     }
     return 0;
+}
+
+void addSettingsCommand(CLI::App& app, CommandBody& chosen) {
+    CLI::App* sub = addSubcommand(app, "settings", "print the settings loaded and the folders resolved");
+    sub->callback([&chosen] { chosen = runSettings; });
 }
 
 }  // namespace velbrook::cli

@@ -1,43 +1,69 @@
 #include "commands.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+
 namespace velbrook::cli {
 
-// Each command's entry point, defined in its own file.
-int runSettings(Context& ctx);
-int runFeedSettings(Context& ctx);
-int runDemoFeed(Context& ctx);
-int runRace(Context& ctx);
-int runDays(Context& ctx);
-int runRaces(Context& ctx);
-int runRecord(Context& ctx);
-int runDownload(Context& ctx);
-int runMeetings(Context& ctx);
-int runDemo(Context& ctx);
+void addCommands(CLI::App& app, CommandBody& chosen) {
+    addSettingsCommand(app, chosen);
+    addFeedSettingsCommand(app, chosen);
+    addDemoFeedCommand(app, chosen);
+    addRaceCommand(app, chosen);
+    addGridCommand(app, chosen);
+    addDaysCommand(app, chosen);
+    addRacesCommand(app, chosen);
+    addRecordCommand(app, chosen);
+    addDownloadCommand(app, chosen);
+    addMeetingsCommand(app, chosen);
+    addDemoCommand(app, chosen);
+    addOddsMovementCommand(app, chosen);
+    addWatchCommand(app, chosen);
+}
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> kCommands{
-        {"settings", "settings", "print the settings loaded and the folders resolved", runSettings},
-        {"feed-settings", "feed-settings [--feed DIR] [--key ok|missing|expired|invalid] [--speed N] [--clock YYYYMMDDhhmmss|system]",
-         "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)", runFeedSettings},
-        {"demo-feed", "demo-feed --out DIR --date YYYYMMDD [--seed N] [--weeks N]",
-         "write a deterministic demo feed of a racing week and its earlier weeks", runDemoFeed},
-        {"race", "race KEY [--format tsv|json] [--panels]",
-         "load race YYYYMMDDJJRR as the main window does and print its runner grid (and status panels)", runRace},
-        {"days", "days YYYY [MM|all]", "list the meeting days of a year or month found in the store, newest first",
-         runDays},
-        {"races", "races YYYYMMDD [--format tsv|json]", "list the races of a meeting day as the main window does",
-         runRaces},
-        {"record", "record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]",
-         "print every member of a record file's record, one Member=value line each", runRecord},
-        {"download",
-         "download week|week-supplement|raceday|odds|results|meeting|changes|owners|owners-store|history "
-         "[--from YYYYMMDD] [--now YYYYMMDD[hhmm[ss]]]",
-         "run a download flow through the data service's stand-in into the store and print a summary", runDownload},
-        {"meetings", "meetings [--now YYYYMMDD[hhmm[ss]]]", "print this week's meeting table", runMeetings},
-        {"demo", "demo [--now YYYYMMDD[hhmm[ss]]] [--seed N] [--weeks N]",
-         "generate a demo feed for today and download it all: a full store in one command", runDemo},
-    };
-    return kCommands;
+CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& summary) {
+    CLI::App* sub = app.add_subcommand(name, summary);
+    sub->set_help_flag("-h,--help", "print this help");
+    sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return sub;
+}
+
+std::optional<long long> parseCount(std::string_view text, long long lo, long long hi) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::function<void(long long)> store,
+                            long long lo, long long hi, const std::string& description) {
+    const std::string takes = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return sub
+        .add_option_function<std::string>(
+            name, [store, lo, hi](const std::string& v) { store(parseCount(v, lo, hi).value_or(lo)); }, description)
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [lo, hi, takes](std::string& v) {
+                return parseCount(v, lo, hi) ? std::string() : "expects " + takes + ", got '" + v + "'";
+            },
+            ""));
+}
+
+CLI::Option* addCheckedOption(CLI::App& sub, const std::string& name, std::optional<std::string>& target, const std::string& typeName,
+                              std::function<bool(const std::string&)> accept, const std::string& takes,
+                              const std::string& description) {
+    return sub.add_option(name, target, description)
+        ->type_name(typeName)
+        ->check(CLI::Validator(
+            [accept = std::move(accept), takes](std::string& v) {
+                return accept(v) ? std::string() : "expects " + takes + ", got '" + v + "'";
+            },
+            ""));
 }
 
 }  // namespace velbrook::cli

@@ -4,12 +4,9 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <filesystem>
 #include <ostream>
 
-#include "core/app/credentials.h"
-#include "core/app/settings.h"
-#include "core/store/meeting_table.h"
+#include "core/app/open_session.h"
 #include "core/text/dates.h"
 
 namespace velbrook::cli {
@@ -119,41 +116,31 @@ std::optional<LocalDateTime> parseNow(const std::string& text) {
 
 std::unique_ptr<DownloadRun> DownloadRun::open(Context& ctx, const std::optional<LocalDateTime>& now,
                                                const char* command) {
-    const EnvLookup env = systemEnvironment();
-    const std::string programFolder = ResolveProgramFolder(ctx.home, env);
-    if (programFolder.empty()) {
-        ctx.err << "velbrook-cli " << command << ": no program folder: give --home DIR or set VELBROOK_HOME or HOME\n";
-        return nullptr;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(programFolder, ec);
-    if (ec) {
-        ctx.err << "velbrook-cli " << command << ": cannot create " << programFolder << ": " << ec.message() << "\n";
+    SessionOptions options;
+    options.home = ctx.home;
+    // Downloads never need the credentials: keep the desktop's secret store out of it.
+    options.credentialsInMemory = true;
+    options.now = now;
+    options.createProgramFolder = true;
+    options.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
+    OpenedSession opened = OpenSession(options);
+    if (!opened.session) {
+        ctx.err << "velbrook-cli " << command << ": " << opened.error << "\n";
         return nullptr;
     }
     std::unique_ptr<DownloadRun> run(new DownloadRun());
-    if (now) {
-        run->m_clock = std::make_unique<FixedClock>(*now);
-    } else {
-        run->m_clock = std::make_unique<SystemClock>();
-    }
-    // Downloads never need the credentials: keep the desktop's secret store out of it.
-    run->m_session = std::make_unique<Session>(programFolder, ResolveHomeDirectory(env), makeCredentialStore("memory"),
-                                               *run->m_clock);
+    run->m_session = std::move(opened.session);
+    const std::string& programFolder = run->m_session->programFolder();
     run->m_link = std::make_unique<FeedJvLink>(feedSettingsPath(programFolder));
     run->m_observer = std::make_unique<TerminalObserver>(ctx.err, ::isatty(STDERR_FILENO) == 1);
     run->m_env = std::make_unique<DownloadEnvironment>(DownloadEnvironment{
-        *run->m_link, *run->m_observer, run->m_sleeper, *run->m_clock, Folders{}, programFolder,
-        &run->m_session->meetings()});
-    for (const std::string& w : run->m_session->load().warnings) ctx.err << "velbrook-cli: warning: " << w << "\n";
-    run->m_env->folders = run->m_session->folders();
-    BuildMeetingTable(programFolder, *run->m_clock, run->m_session->meetings());
+        *run->m_link, *run->m_observer, run->m_sleeper, run->m_session->clock(), run->m_session->folders(),
+        programFolder});
     return run;
 }
 
-void DownloadRun::reload() {
-    m_session->load();
-    m_env->folders = m_session->folders();
+void DownloadRun::keepMeetings(const FlowResult& result) {
+    if (result.meetings) m_session->setMeetings(*result.meetings);
 }
 
 const char* endName(DownloadEnd end) {

@@ -48,23 +48,22 @@ std::optional<LocalDateTime> parseNow(const std::string& text);
 // A session, the stand-in control and the download environment of one command run.
 class DownloadRun {
 public:
-    // Loads the settings (creating the file when missing) and builds the meeting table, as the
-    // program does at start. On failure returns nullptr with the reason written to err.
+    // Opens the session as the program does at start (creating the program folder and the
+    // settings file when missing). On failure returns nullptr with the reason written to err.
     static std::unique_ptr<DownloadRun> open(Context& ctx, const std::optional<LocalDateTime>& now,
                                              const char* command);
 
     Session& session() { return *m_session; }
-    const Clock& clock() const { return *m_clock; }
+    const Clock& clock() const { return m_session->clock(); }
     FeedJvLink& link() { return *m_link; }
     TerminalObserver& observer() { return *m_observer; }
     DownloadEnvironment& environment() { return *m_env; }
-    // Reloads the settings and points the environment at the folders they give.
-    void reload();
+    // Puts the meeting table a flow rebuilt in place of the session's.
+    void keepMeetings(const FlowResult& result);
 
 private:
     DownloadRun() = default;
 
-    std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<FeedJvLink> m_link;
     std::unique_ptr<TerminalObserver> m_observer;

@@ -70,9 +70,9 @@ void forTriples(F f) {
 template <typename R>
 void putRanks(const R& r, DumpWriter& out) {
     if constexpr (requires { r.Rank(1); }) {
-        for (int h = 1; h <= kHorses; ++h) out.putInt("Rank(" + std::to_string(h) + ")", r.Rank(h));
+        for (int h = 1; h <= kHorses; ++h) out.putInt("Rank", h, r.Rank(h));
     }
-    for (int i = 1; i <= kHorses; ++i) out.putInt("RankUma(" + std::to_string(i) + ")", r.RankUma(i));
+    for (int i = 1; i <= kHorses; ++i) out.putInt("RankUma", i, r.RankUma(i));
 }
 
 bool dumpO1(const std::string& file, const DumpOptions& o, DumpWriter& out) {
@@ -99,7 +99,7 @@ bool dumpO1(const std::string& file, const DumpOptions& o, DumpWriter& out) {
         for (int b = 1; b <= kBrackets; ++b) out.put("Odds", a, b, r.Odds(a, b));
     for (int a = 1; a <= kBrackets; ++a)
         for (int b = 1; b <= kBrackets; ++b) out.put("Wak", a, b, r.Wak(a, b));
-    for (int no = 1; no <= kHorses; ++no) out.putInt("Wakjun(" + std::to_string(no) + ")", r.Wakjun(no));
+    for (int no = 1; no <= kHorses; ++no) out.putInt("Wakjun", no, r.Wakjun(no));
     for (int no = 1; no <= kHorses; ++no) out.put("WakColor", no, rgbHex(r.WakColor(no)));
     for (int no = 1; no <= kHorses; ++no) out.put("Wkcfont", no, rgbHex(r.Wkcfont(no)));
     for (int w = 1; w <= kBrackets; ++w) out.put("WkRenColor", w, rgbHex(r.WkRenColor(w)));
@@ -109,7 +109,7 @@ bool dumpO1(const std::string& file, const DumpOptions& o, DumpWriter& out) {
     r.Odds_Ninki_Sort_Wak();
     for (int w = 1; w <= kBrackets; ++w) out.put("WakNinki", w, r.WakNinki(w));
     for (int i = 1; i <= kHorses; ++i) out.put("SrtTan", i, r.SrtTan(i));
-    for (int i = 1; i <= kHorses; ++i) out.putInt("SrtTanUma(" + std::to_string(i) + ")", r.SrtTanUma(i));
+    for (int i = 1; i <= kHorses; ++i) out.putInt("SrtTanUma", i, r.SrtTanUma(i));
     return true;
 }
 

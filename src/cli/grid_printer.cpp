@@ -1,43 +1,24 @@
 #include "grid_printer.h"
 
-#include <charconv>
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <ostream>
 #include <string>
+
+#include "commands.h"
+#include "core/grid/grid_text.h"
 
 namespace velbrook::cli {
 
 namespace {
 
-std::string tsvText(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    }
-    return out;
-}
+// Members in the order they are set.
+using Json = nlohmann::ordered_json;
 
-void jsonString(std::ostream& out, std::string_view s) {
-    out << '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out << "\\\""; break;
-            case '\\': out << "\\\\"; break;
-            case '\n': out << "\\n"; break;
-            case '\r': out << "\\r"; break;
-            case '\t': out << "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out << buf;
-                } else {
-                    out << static_cast<char>(c);
-                }
-        }
-    }
-    out << '"';
-}
+// Compact JSON; a text that is not valid UTF-8 gets U+FFFD for the bad bytes instead of failing.
+std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 const char* alignName(Align a) {
     switch (a) {
@@ -48,27 +29,24 @@ const char* alignName(Align a) {
     return "left";
 }
 
-std::string number(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+// A whole number of points prints as one ("10", not "10.0").
+Json number(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return static_cast<long long>(v);
+    return v;
 }
 
-void jsonCell(std::ostream& out, const Cell& c) {
-    out << "{\"text\":";
-    jsonString(out, c.text);
-    if (c.back) out << ",\"back\":\"" << rgbHex(*c.back) << '"';
-    if (c.fore) out << ",\"fore\":\"" << rgbHex(*c.fore) << '"';
-    if (c.fontSize > 0) out << ",\"fontSize\":" << number(c.fontSize);
-    if (c.bold) out << ",\"bold\":true";
-    if (c.underline) out << ",\"underline\":true";
-    if (c.strike) out << ",\"strike\":true";
-    if (!c.picture.empty()) {
-        out << ",\"picture\":";
-        jsonString(out, c.picture);
-    }
-    if (c.align) out << ",\"align\":\"" << alignName(*c.align) << '"';
-    out << '}';
+Json jsonCell(const Cell& c) {
+    Json j;
+    j["text"] = c.text;
+    if (c.back) j["back"] = rgbHex(*c.back);
+    if (c.fore) j["fore"] = rgbHex(*c.fore);
+    if (c.fontSize > 0) j["fontSize"] = number(c.fontSize);
+    if (c.bold) j["bold"] = true;
+    if (c.underline) j["underline"] = true;
+    if (c.strike) j["strike"] = true;
+    if (!c.picture.empty()) j["picture"] = c.picture;
+    if (c.align) j["align"] = alignName(*c.align);
+    return j;
 }
 
 }  // namespace
@@ -79,37 +57,67 @@ std::optional<GridFormat> ParseGridFormat(std::string_view name) {
     return std::nullopt;
 }
 
-void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) {
+void addGridFormatOption(CLI::App& sub, GridFormat& format) {
+    sub.add_option_function<std::string>(
+           "--format", [&format](const std::string& v) { format = ParseGridFormat(v).value_or(GridFormat::Tsv); },
+           "tsv: a header line and one line a row, texts only (the default); json: every cell with its colours "
+           "and font")
+        ->type_name("tsv|json")
+        ->check(CLI::IsMember({"tsv", "json"}).description(""));
+}
+
+namespace {
+
+// The grid, then the profile when there is one: TSV lines starting with '#', a JSON member.
+void printGrid(std::ostream& out, const Grid& grid, GridFormat format, const std::string_view* profile) {
     if (format == GridFormat::Tsv) {
-        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
-            out << (c ? "\t" : "") << tsvText(grid.columns()[c].header);
-        }
-        out << '\n';
-        for (std::size_t r = 0; r < grid.rowCount(); ++r) {
-            for (std::size_t c = 0; c < grid.columnCount(); ++c) out << (c ? "\t" : "") << tsvText(grid.text(r, c));
-            out << '\n';
+        TsvOptions options;
+        options.breaks = TsvBreaks::Flatten;
+        out << GridToTsv(grid, {}, options);
+        if (!profile) return;
+        std::size_t start = 0;
+        while (start < profile->size()) {
+            std::size_t end = profile->find('\n', start);
+            if (end == std::string_view::npos) end = profile->size();
+            std::string_view line = profile->substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            out << '#' << line << '\n';
+            start = end + 1;
         }
         return;
     }
-    out << "{\"font\":";
-    jsonString(out, grid.fontName());
-    out << ",\"fontSize\":" << number(grid.fontSize()) << ",\"columns\":[";
-    for (std::size_t c = 0; c < grid.columnCount(); ++c) {
-        const Column& col = grid.columns()[c];
-        out << (c ? "," : "") << "{\"header\":";
-        jsonString(out, col.header);
-        out << ",\"width\":" << col.widthTwips << ",\"align\":\"" << alignName(col.align) << "\"}";
+    Json head;
+    head["font"] = grid.fontName();
+    head["fontSize"] = number(grid.fontSize());
+    head["columns"] = Json::array();
+    for (const Column& col : grid.columns()) {
+        Json j;
+        j["header"] = col.header;
+        j["width"] = col.widthTwips;
+        j["align"] = alignName(col.align);
+        head["columns"].push_back(std::move(j));
     }
-    out << "],\"rows\":[";
+    head["rows"] = Json::array();
+    // The rows one a line, so that two prints compare line by line.
+    std::string text = dump(head);
+    text.resize(text.size() - 2);  // the rows' "]}"
+    out << text;
     for (std::size_t r = 0; r < grid.rowCount(); ++r) {
-        out << (r ? ",\n" : "\n") << '[';
-        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
-            if (c) out << ',';
-            jsonCell(out, grid.cell(r, c));
-        }
-        out << ']';
+        Json row = Json::array();
+        for (std::size_t c = 0; c < grid.columnCount(); ++c) row.push_back(jsonCell(grid.cell(r, c)));
+        out << (r ? ",\n" : "\n") << dump(row);
     }
-    out << "]}\n";
+    out << ']';
+    if (profile) out << ",\"profile\":" << dump(Json(std::string(*profile)));
+    out << "}\n";
+}
+
+}  // namespace
+
+void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format) { printGrid(out, grid, format, nullptr); }
+
+void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format, std::string_view profile) {
+    printGrid(out, grid, format, &profile);
 }
 
 }  // namespace velbrook::cli

@@ -6,12 +6,19 @@
 
 #include "core/grid/grid.h"
 
+namespace CLI {
+class App;
+}
+
 namespace velbrook::cli {
 
 enum class GridFormat { Tsv, Json };
 
 // "tsv" or "json"; nullopt for anything else.
 std::optional<GridFormat> ParseGridFormat(std::string_view name);
+
+// The --format tsv|json option of a command that prints a grid.
+void addGridFormatOption(CLI::App& sub, GridFormat& format);
 
 // Prints a grid as a window shows it.
 //  - tsv: the header row, then one line per data row; cell texts only, a tab, CR or LF inside a
@@ -20,5 +27,8 @@ std::optional<GridFormat> ParseGridFormat(std::string_view name);
 //    {"text"} plus only the attributes it sets: "back"/"fore" ("#RRGGBB"), "fontSize", "bold",
 //    "underline", "strike", "picture", "align".
 void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format);
+// The same followed by a profile text: in TSV each of its lines (CR LF or LF separated) as a line
+// starting with '#'; in JSON as the member "profile".
+void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format, std::string_view profile);
 
 }  // namespace velbrook::cli

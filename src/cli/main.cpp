@@ -1,4 +1,5 @@
-#include <cstring>
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,64 +8,99 @@
 
 namespace {
 
-void printHelp(std::ostream& os) {
-    os << "velbrook-cli " << VELBROOK_VERSION << " - headless access to the Velbrook racing data store\n\n"
-       << "usage: velbrook-cli [--home DIR] COMMAND [ARGS...]\n\n"
-       << "global options:\n"
-       << "  --home DIR   program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)\n"
-       << "  --help       this text\n"
-       << "  --version    the program's version\n\n"
-       << "commands:\n";
-    for (const auto& c : velbrook::cli::commands()) {
-        os << "  " << c.usage << "\n      " << c.summary << "\n";
+// The program's help lists every command with its arguments as the command line takes them;
+// a command's help starts with the same line, then describes each argument and option.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    // "KEY [--format tsv|json] [--panels]"
+    static std::string arguments(const CLI::App& app) {
+        std::string text;
+        const auto add = [&text](const std::string& part, bool required) {
+            text += (text.empty() ? "" : " ") + (required ? part : "[" + part + "]");
+        };
+        const auto isHelp = [&app](const CLI::Option* o) { return o == app.get_help_ptr(); };
+        for (const CLI::Option* o : app.get_options()) {
+            if (o->get_positional()) add(o->get_name(), o->get_required());
+        }
+        for (const CLI::Option* o : app.get_options()) {
+            if (o->get_positional() || isHelp(o)) continue;
+            std::string part = o->get_name();
+            if (!o->get_type_name().empty()) part += " " + o->get_type_name();  // not a flag
+            add(part, o->get_required());
+        }
+        return text;
     }
-}
+
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        const CLI::App* parent = app->get_parent();
+        if (!parent) return "usage: " + app->get_name() + " [--home DIR] COMMAND [ARGS...]\n";
+        const std::string args = arguments(*app);
+        return "\nusage: " + parent->get_name() + " [--home DIR] " + app->get_name() + (args.empty() ? "" : " ") + args +
+               "\n";
+    }
+
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        if (app->get_parent()) return CLI::Formatter::make_help(app, name, mode);
+        std::string text = app->get_name() + " " + VELBROOK_VERSION + " - " + app->get_description() + "\n\n" +
+                           make_usage(app, name) + "\n" +
+                           "global options:\n"
+                           "  --home DIR   program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)\n"
+                           "  --help       this text\n"
+                           "  --version    the program's version\n\n"
+                           "commands:\n";
+        for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
+            const std::string args = arguments(*sub);
+            text += "  " + sub->get_name() + (args.empty() ? "" : " ") + args + "\n      " + sub->get_description() + "\n";
+        }
+        return text;
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string home;
-    int i = 1;
-    for (; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            printHelp(std::cout);
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "velbrook-cli " << VELBROOK_VERSION << "\n";
-            return 0;
-        }
-        if (a == "--home") {
-            if (i + 1 >= argc) {
-                std::cerr << "velbrook-cli: --home needs a folder\n";
-                return 2;
-            }
-            home = argv[++i];
-            continue;
-        }
-        if (a.rfind("--home=", 0) == 0) {
-            home = a.substr(7);
-            continue;
-        }
-        break;
-    }
-    if (i >= argc) {
-        printHelp(std::cerr);
+    using velbrook::cli::CommandBody;
+    using velbrook::cli::Context;
+
+    CLI::App app("headless access to the Velbrook racing data store", "velbrook-cli");
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->label("Positionals", "Arguments");
+    app.formatter(formatter);
+    app.set_help_flag("-h,--help", "this text");
+    app.set_version_flag("--version", std::string("velbrook-cli ") + VELBROOK_VERSION, "the program's version");
+    Context ctx{{}, std::cout, std::cerr};
+    app.add_option("--home", ctx.home, "program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)")
+        ->type_name("DIR");
+    CommandBody chosen;
+    velbrook::cli::addCommands(app, chosen);
+    app.require_subcommand(0, 1);
+    // After the commands are added, so that only the program's own arguments may be left over:
+    // an unknown command is reported below.
+    app.allow_extras();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        const std::vector<CLI::App*> given = app.get_subcommands();
+        const std::string command = given.empty() ? "" : " " + given.front()->get_name();
+        std::cerr << "velbrook-cli" << command << ": " << e.what() << "\n"
+                  << "(see velbrook-cli" << command << " --help)\n";
         return 2;
     }
-    std::string name = argv[i++];
-    for (const auto& c : velbrook::cli::commands()) {
-        if (name == c.name) {
-            velbrook::cli::Context ctx{home, std::vector<std::string>(argv + i, argv + argc), std::cout, std::cerr};
-            try {
-                return c.run(ctx);
-            } catch (const std::exception& e) {
-                std::cerr << "velbrook-cli: " << e.what() << "\n";
-                return 1;
-            }
-        }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        std::cerr << "velbrook-cli: unknown " << (extra.front().rfind('-', 0) == 0 ? "option" : "command") << " '"
+                  << extra.front() << "' (see --help)\n";
+        return 2;
     }
-    std::cerr << "velbrook-cli: unknown command '" << name << "' (see --help)\n";
-    return 2;
+    if (!chosen) {
+        std::cerr << app.help();
+        return 2;
+    }
+    try {
+        return chosen(ctx);
+    } catch (const std::exception& e) {
+        std::cerr << "velbrook-cli: " << e.what() << "\n";
+        return 1;
+    }
 }

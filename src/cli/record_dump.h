@@ -28,6 +28,7 @@ public:
     void put(std::string_view member, int i, int j, std::string_view value);
     void put(std::string_view member, int i, int j, int k, std::string_view value);
     void putInt(std::string_view member, long long value);
+    void putInt(std::string_view member, int i, long long value) { put(member, i, std::to_string(value)); }
     void putFlag(std::string_view member, bool value) { putInt(member, value ? -1 : 0); }
 
 private:

@@ -8,6 +8,12 @@
 #include "core/records/odds_index.h"
 
 namespace velbrook::demo {
+
+// The field positions below are this generator's own, written from the record layouts rather
+// than taken from the readers in core/records. They stay that way on purpose: the demo tests read
+// these records back through the readers, so an offset wrong on either side shows as a mismatch
+// instead of being copied into both.
+
 namespace {
 
 constexpr int kHorses = 18;

@@ -2,35 +2,20 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 
 #include "feed/feed_format.h"
 #include "feed/feed_settings.h"
 #include "feed/feed_writer.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        m_path = fs::temp_directory_path() / ("velbrook_feedw_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using test::TempDir;
 
 std::string fileBytes(const fs::path& p) {
     std::string s;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -160,6 +161,7 @@ class FrmMainTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         clickRow(w.dayList(), 0);
         clickRow(w.raceList(), 0);
+        w.waitForRace();
 
         const GridModel& m = w.grid().gridModel();
         QCOMPARE(m.rowCount(), tosu);
@@ -217,17 +219,64 @@ class FrmMainTest : public QObject {
         frmMain w(g.ctx);
         w.pickDay(0);
         w.pickRace(0);
+        w.waitForRace();
         QCOMPARE(QString::fromStdString(g.store.session().race().oddsKey), qs("202405261520"));
         // The 15:15 snapshot has horse 6 as favourite.
         QCOMPARE(w.grid().gridModel().index(5, kColNinki).data().toString(), qs("1"));
 
         g.store.settings().OdzTime = 0;
         w.pickRace(0);
+        w.waitForRace();
         QCOMPARE(QString::fromStdString(g.store.session().race().oddsKey), QString());
         QCOMPARE(w.grid().gridModel().index(5, kColNinki).data().toString(), qs("6"));
         // A race with odds: the odds button says nothing (its window opens once there is one).
         w.pressButton(1);
         QVERIFY(g.dialogs.messages.isEmpty());
+    }
+
+    // Races are built on a worker: the lists wait meanwhile, only the latest pick is shown, and a
+    // new day drops a race still being built.
+    void aQuickSecondPickWinsAndANewDayDropsTheRaceBeingBuilt() {
+        guitest::GuiStore g;
+        for (int number : {1, 2}) {
+            const auto k = RaceStore::key("20240526", "05", number);
+            g.store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(RaceStore::race(k, 2 + number)));
+            for (int n = 1; n <= 2 + number; ++n) {
+                g.store.put(RaceArea::Race, "SE", k.key(), demo::buildSE(RaceStore::runner(k, n, 2 + number)),
+                            RaceStore::twoDigit(n));
+            }
+        }
+        frmMain w(g.ctx);
+        std::vector<bool> loading;
+        connect(&w, &frmMain::raceLoadingChanged, this, [&](bool busy) { loading.push_back(busy); });
+        w.pickDay(0);
+        QCOMPARE(w.raceList().topLevelItemCount(), 2);
+        const int first = rowOf(w.raceList(), 8, qs("202405260501"));
+        const int second = rowOf(w.raceList(), 8, qs("202405260502"));
+
+        w.pickRace(first);
+        w.pickRace(second);
+        QVERIFY(w.raceLoading());
+        QVERIFY(!w.dayList().isEnabled());
+        QVERIFY(!w.raceList().isEnabled());
+        QCOMPARE(w.grid().gridModel().rowCount(), 0);  // nothing half-built meanwhile
+        w.waitForRace();
+        QThreadPool::globalInstance()->waitForDone();  // the first build has ended too ...
+        QCoreApplication::processEvents();            // ... and its result was handed over
+        QCOMPARE(QString::fromStdString(g.store.session().race().raceKey), qs("202405260502"));
+        QCOMPARE(w.grid().gridModel().rowCount(), 4);
+        QVERIFY(w.dayList().isEnabled());
+        QVERIFY(w.raceList().isEnabled());
+        QCOMPARE(loading, (std::vector<bool>{true, false}));
+
+        w.pickRace(first);
+        w.pickDay(0);
+        QVERIFY(!w.raceLoading());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.grid().gridModel().rowCount(), 0);
+        QCOMPARE(QString::fromStdString(g.store.session().race().raceKey), qs("202405260502"));
+        QVERIFY(w.raceList().isEnabled());
     }
 
     void oddsViewerWithoutOddsTellsWhy() {
@@ -238,6 +287,7 @@ class FrmMainTest : public QObject {
         w.showMonth(qs("1993"), 5);
         w.pickDay(0);
         w.pickRace(0);
+        w.waitForRace();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(&w.button(1), Qt::LeftButton);
@@ -248,6 +298,7 @@ class FrmMainTest : public QObject {
         w.showMonth(qs("2005"), 5);
         w.pickDay(0);
         w.pickRace(0);
+        w.waitForRace();
         w.pressButton(1);
         QCOMPARE(g.dialogs.messages.size(), 2);
         QCOMPARE(g.dialogs.messages[1], qs("オッズが見つかりません　　　　　"));
@@ -255,16 +306,18 @@ class FrmMainTest : public QObject {
         // With "オッズ" ticked, picking a race without odds opens nothing and says nothing.
         w.findChild<QCheckBox*>(qs("Check2"))->setChecked(true);
         w.pickRace(0);
+        w.waitForRace();
         QCOMPARE(g.dialogs.messages.size(), 2);
     }
 
     void controlsOfWindowsNotBuiltYetWaitAndSaySo() {
         guitest::GuiStore g;
         frmMain w(g.ctx);
-        for (int i : {0, 2, 3, 4, 5, 6, 8}) {
+        for (int i : {2, 3, 4, 5, 6, 8}) {
             QVERIFY2(!w.button(i).isEnabled(), qPrintable(w.button(i).text()));
             QVERIFY(!w.button(i).toolTip().isEmpty());
         }
+        QVERIFY(w.button(0).isEnabled());
         QVERIFY(w.button(1).isEnabled());
         QVERIFY(w.button(7).isEnabled());
         QCOMPARE(w.button(7).text(), qs("開催情報"));
@@ -284,6 +337,7 @@ class FrmMainTest : public QObject {
         ini.WriteIni("Preview Window", "MainWidth", "99999");
         ini.WriteIni("Preview Window", "MainHeight", "100");
         ini.WriteIni("Option", "OpenODDS", "1");
+        g.store.session().load();
         {
             frmMain w(g.ctx);
             // Negative top to 0, the width and height held to the window's limits.
@@ -318,7 +372,7 @@ class FrmMainTest : public QObject {
         QCOMPARE(w.grid().geometry().bottom() + 1, inner->height() - 6);
         QCOMPARE(w.dayList().geometry().bottom() + 1, inner->height() - 8);  // 120 twips
         QCOMPARE(w.raceList().height(), w.dayList().height());
-        // At the widest the grid keeps its classic width.
+        // At the widest the grid keeps a fixed width.
         w.resize(913, 640);
         QTRY_COMPARE(w.width(), 913);
         QCOMPARE(w.grid().width(), 449);  // 6735 twips

@@ -35,9 +35,9 @@ class HelpWindowTest : public QObject {
   private Q_SLOTS:
     void openBringsOneHelpForwardAndCloseClosesIt() {
         guitest::ScriptedDialogs dialogs;
-        ShowHelp(1, dialogs, nullptr);  // nothing open: nothing happens
+        ShowHelp(HelpMode::Close, dialogs, nullptr);  // nothing open: nothing happens
         QVERIFY(helpWindows().isEmpty());
-        ShowHelp(0, dialogs, nullptr);
+        ShowHelp(HelpMode::Open, dialogs, nullptr);
         QCOMPARE(helpWindows().size(), 1);
         auto* help = qobject_cast<HelpWindow*>(helpWindows().first());
         QVERIFY(help);
@@ -46,10 +46,10 @@ class HelpWindowTest : public QObject {
         QVERIFY(text.contains(qs("メイン画面")));
         QVERIFY(text.contains(qs("初期設定")));
         QVERIFY(text.contains(qs("パドック")));
-        ShowHelp(0, dialogs, nullptr);
+        ShowHelp(HelpMode::Open, dialogs, nullptr);
         QCOMPARE(helpWindows().size(), 1);
         QPointer<QWidget> guard(help);
-        ShowHelp(1, dialogs, nullptr);
+        ShowHelp(HelpMode::Close, dialogs, nullptr);
         QVERIFY(helpWindows().isEmpty());
         QTRY_VERIFY(guard.isNull());  // deleted once closed
         QVERIFY(dialogs.messages.isEmpty());

@@ -80,6 +80,17 @@ class ScreenshotTest : public QObject {
         QVERIFY(!pdk.isNull());
         QCOMPARE(pdk.width(), 399);  // 5985 twips
         QVERIFY(listed.contains(qs("frmPDK.png")));
+        // The race window on that race, once per filled tab; the race card carries the winner's rank.
+        QImage race(QDir(shots).filePath(qs("frmRACE.png")));
+        QVERIFY(!race.isNull());
+        QCOMPARE(race.width(), 879);  // its minimum, 13185 twips
+        QVERIFY(hasColour(race, qRgb(0xFF, 0xC0, 0xC0)));
+        for (const char* tab : {"results", "payouts", "pedigree", "owners"}) {
+            const QString name = qs("frmRACE-") + qs(tab) + qs(".png");
+            QImage picture(QDir(shots).filePath(name));
+            QVERIFY2(!picture.isNull(), tab);
+            QVERIFY2(listed.contains(name), tab);
+        }
 
         // The run leaves the settings file as it found it.
         std::string after;

@@ -9,7 +9,8 @@
 namespace velbrook::gui::guitest {
 
 // Dialogs a test answers in advance. Every message is recorded; a question takes the next queued
-// answer (No when none is queued), a picker the next queued folder ("" = cancelled).
+// answer (No when none is queued), a picker the next queued folder ("" = cancelled), a save
+// dialog the next queued file ("" = cancelled).
 class ScriptedDialogs final : public Dialogs {
   public:
     QStringList messages;
@@ -17,6 +18,8 @@ class ScriptedDialogs final : public Dialogs {
     QQueue<BoxAnswer> answers;
     QQueue<QString> folders;
     QStringList pickerTitles;
+    QQueue<QString> saveFiles;
+    QStringList saveStarts;
     QList<QUrl> opened;
 
     BoxAnswer message(QWidget*, const QString& text, BoxIcon icon, BoxButtons buttons) override {
@@ -28,6 +31,11 @@ class ScriptedDialogs final : public Dialogs {
     QString pickFolder(QWidget*, const QString& title, const QString&) override {
         pickerTitles << title;
         return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+    QString pickSaveFile(QWidget*, const QString& title, const QString& start, const QString&) override {
+        pickerTitles << title;
+        saveStarts << start;
+        return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
     }
     bool openExternally(const QUrl& url) override {
         opened << url;

@@ -25,6 +25,12 @@ class Session {
           ini_(IniPathFor(programFolder_)),
           credentials_(std::move(credentials)),
           clock_(clock) {}
+    // A session that keeps its clock.
+    Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
+            std::unique_ptr<const Clock> clock)
+        : Session(std::move(programFolder), std::move(homeDir), std::move(credentials), *clock) {
+        ownClock_ = std::move(clock);
+    }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -59,8 +65,9 @@ class Session {
         settings_.PrintTitle = race_.printTitle;
     }
     // This week's meetings; empty until the first BuildMeetingTable.
-    MeetingTable& meetings() { return meetings_; }
     const MeetingTable& meetings() const { return meetings_; }
+    // Swaps in a table a build made (on the thread that owns the session).
+    void setMeetings(MeetingTable meetings) { meetings_ = std::move(meetings); }
 
   private:
     std::string programFolder_;
@@ -68,6 +75,7 @@ class Session {
     IniFile ini_;
     std::unique_ptr<CredentialStore> credentials_;
     const Clock& clock_;
+    std::unique_ptr<const Clock> ownClock_;  // set when the session keeps its clock
     Settings settings_;
     Folders folders_;
     AppIdentity identity_ = MakeAppIdentity();

@@ -188,7 +188,18 @@ Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_vi
     s.OdzHour = option("OdzHour");
     s.OdzMinute = option("OdzMinute");
     s.OdzStart = option("OdzStart");
+    s.OpenRACE = IniInt16(ini.ReadIni("Option", "OpenRACE")) != 0;
+    s.OpenODDS = IniInt16(ini.ReadIni("Option", "OpenODDS")) != 0;
     return s;
+}
+
+bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIdentity& identity) {
+    const std::vector<IniEdit> edits{
+        {"Velbrook", "Version", identity.AppVersion},
+        {"Option", "OpenRACE", settings.OpenRACE ? "1" : "0"},
+        {"Option", "OpenODDS", settings.OpenODDS ? "1" : "0"},
+    };
+    return ini.Apply(edits);
 }
 
 }  // namespace velbrook

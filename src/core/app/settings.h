@@ -88,4 +88,8 @@ struct LoadReport {
 Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_view homeDir,
                       LoadReport* report = nullptr);
 
+// What the main window's close keeps: [Velbrook] Version and the two open-together boxes
+// ([Option] OpenRACE, OpenODDS as 1 or 0). False when the file cannot be written.
+bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIdentity& identity);
+
 }  // namespace velbrook

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/store/store_layout.h"
@@ -211,8 +212,10 @@ Grid MainRunnerGridLayout() {
     return g;
 }
 
-RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDirIn,
-                   std::string_view raceKeyIn) {
+namespace {
+
+RaceState loadRace(const Folders& folders, const Settings& settings, std::string_view dayDirIn,
+                   std::string_view raceKeyIn, const std::optional<std::string>& oddsKey) {
     RaceState st;
     st.mainGrid = MainRunnerGridLayout();
 
@@ -237,7 +240,7 @@ RaceState LoadRace(const Folders& folders, const Settings& settings, std::string
     st.ZensoFiles.clear();
     st.ZensoFileCount = 0;
 
-    st.oddsKey = OddsSnapshotKey(settings, den.xDate(), den.StartTime());
+    st.oddsKey = oddsKey ? *oddsKey : OddsSnapshotKey(settings, den.xDate(), den.StartTime());
 
     if (den.File() == kTrue) {
         st.CurWak.Jv_Open_Time(folders, dayDir + "ZO" + raceKey, st.oddsKey);
@@ -304,6 +307,18 @@ RaceState LoadRace(const Folders& folders, const Settings& settings, std::string
     st.panel1 = statusPanel1(den);
     st.panel2 = Trim(trackText(st, folders));
     return st;
+}
+
+}  // namespace
+
+RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDir,
+                   std::string_view raceKey) {
+    return loadRace(folders, settings, dayDir, raceKey, std::nullopt);
+}
+
+RaceState LoadRaceOddsAt(const Folders& folders, const Settings& settings, std::string_view dayDir,
+                         std::string_view raceKey, std::string_view oddsKey) {
+    return loadRace(folders, settings, dayDir, raceKey, std::string(oddsKey));
 }
 
 OddsViewerAction OddsViewerFor(const RaceState& race) {

@@ -37,6 +37,11 @@ enum MainRunnerColumn : int {
 RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDir,
                    std::string_view raceKey);
 
+// LoadRace with the odds opened at snapshot oddsKey (yyyyMMddhhmm; empty: latest) whatever the
+// odds-time settings say.
+RaceState LoadRaceOddsAt(const Folders& folders, const Settings& settings, std::string_view dayDir,
+                         std::string_view raceKey, std::string_view oddsKey);
+
 // What the "オッズビュア" button does for the loaded race.
 struct OddsViewerAction {
     bool open = false;     // open the odds window

@@ -74,27 +74,13 @@ bool OddsRecord::loadFrom(const OddsFile& file, const std::filesystem::path& pat
     return true;
 }
 
-bool OddsRecord::openLast(const std::filesystem::path& path) {
-    if (!m_textLines) {
-        if (!loadLast(path)) {
-            missing();
-            return false;
-        }
-        m_path = path;
-        onLoaded();
-        return true;
-    }
-    OddsFile file;
-    if (!file.read(path, recordLength(), true)) {
-        missing();
-        return false;
-    }
-    return loadFrom(file, path, file.snapshots());
-}
+bool OddsRecord::openLast(const std::filesystem::path& path) { return openSnapshot(path, std::nullopt); }
 
-bool OddsRecord::openIndex(const std::filesystem::path& path, int n) {
+bool OddsRecord::openIndex(const std::filesystem::path& path, int n) { return openSnapshot(path, n); }
+
+bool OddsRecord::openSnapshot(const std::filesystem::path& path, std::optional<int> n) {
     if (!m_textLines) {
-        if (!loadIndex(path, n)) {
+        if (!(n ? loadIndex(path, *n) : loadLast(path))) {
             missing();
             return false;
         }
@@ -107,7 +93,7 @@ bool OddsRecord::openIndex(const std::filesystem::path& path, int n) {
         missing();
         return false;
     }
-    return loadFrom(file, path, n);
+    return loadFrom(file, path, n ? *n : file.snapshots());
 }
 
 bool OddsRecord::openAtTime(const std::filesystem::path& path, std::string_view time) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ protected:
 
 private:
     bool loadFrom(const OddsFile& file, const std::filesystem::path& path, int n);
+    // Snapshot n of the file, or its last one without n.
+    bool openSnapshot(const std::filesystem::path& path, std::optional<int> n);
     void missing();
 
     int m_maxRunners;

@@ -23,17 +23,16 @@ int raceNumber(const std::string& race) {
 
 }  // namespace
 
-void BuildMeetingTable(const std::string& programFolder, const Clock& clock, MeetingTable& table) {
-    table.clear();
+MeetingTable BuildMeetingTable(const std::string& programFolder, const Clock& clock) {
     const std::string path = MeetingFilePath(programFolder);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
 
     const std::string today = TodayText(clock);
     TextRows rows;
     long todayRows = 0;
     JvDen den;
-    if (!den.KS_Open(path)) return;
+    if (!den.KS_Open(path)) return {};
     for (int n = 1; n <= den.Count(); ++n) {
         if (!den.KS_READ(n) || !den.DataKubunFlag()) continue;
         const std::string date = den.xDate();
@@ -66,7 +65,7 @@ void BuildMeetingTable(const std::string& programFolder, const Clock& clock, Mee
         const int r = raceNumber(row[kRace - 1]);
         if (r >= 1 && r <= 12) meetings.back().Race[static_cast<std::size_t>(r - 1)] = row[kKey - 1];
     }
-    table.assign(std::move(meetings));
+    return MeetingTable(std::move(meetings));
 }
 
 }  // namespace velbrook

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velbrook {
@@ -20,17 +21,17 @@ struct Meeting {
 };
 
 // This week's meetings, by racing day and then course code; meeting 1 is the current racing
-// day. Replaced whole by every build.
+// day. A value: every build makes a new one, and its holder replaces the old one whole.
 class MeetingTable {
 public:
+    MeetingTable() = default;
+    explicit MeetingTable(std::vector<Meeting> meetings) : m_meetings(std::move(meetings)) {}
+
     int Count() const { return static_cast<int>(m_meetings.size()); }
     bool empty() const { return m_meetings.empty(); }
     // Meeting n, 1-based.
     const Meeting& meeting(int n) const { return m_meetings.at(static_cast<std::size_t>(n - 1)); }
     const std::vector<Meeting>& meetings() const { return m_meetings; }
-
-    void clear() { m_meetings.clear(); }
-    void assign(std::vector<Meeting> meetings) { m_meetings = std::move(meetings); }
 
 private:
     std::vector<Meeting> m_meetings;
@@ -39,6 +40,6 @@ private:
 // Builds the table from "Jvinfo.txt" in the program folder: the race cards and results among
 // its RA records, sorted by race key, one meeting per day and course. On a racing day (some race
 // is dated today) the meetings of earlier days are left out. A missing file gives an empty table.
-void BuildMeetingTable(const std::string& programFolder, const Clock& clock, MeetingTable& table);
+MeetingTable BuildMeetingTable(const std::string& programFolder, const Clock& clock);
 
 }  // namespace velbrook

@@ -19,6 +19,8 @@ struct Settings {
     std::int16_t OdzHour = 0;    // hour = value + 7
     std::int16_t OdzMinute = 0;  // minute = value * 5
     std::int16_t OdzStart = 0;   // minutes before the start = value * 5
+    bool OpenRACE = false;       // the main window opens the race window with every pick
+    bool OpenODDS = false;       // ... and the odds window, when the race has odds
     std::int16_t PrnColor = 0;
     std::int16_t PrnOrientation = 0;
     std::int16_t PrnZoom = 0;

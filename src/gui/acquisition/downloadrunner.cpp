@@ -31,7 +31,7 @@ DownloadRunner::DownloadRunner(AppContext& ctx, JvLink& link, QWidget& window, D
     : QObject(&window), m_ctx(ctx), m_window(&window), m_rebuild(std::move(rebuild)) {
     Session& s = m_ctx.session;
     m_env = std::make_unique<DownloadEnvironment>(
-        DownloadEnvironment{link, *this, m_sleeper, s.clock(), s.folders(), s.programFolder(), &s.meetings()});
+        DownloadEnvironment{link, *this, m_sleeper, s.clock(), s.folders(), s.programFolder()});
     m_flows = std::make_unique<DownloadFlows>(*m_env);
 }
 
@@ -43,13 +43,16 @@ DownloadRunner::~DownloadRunner() {
         // posted calls until it has ended.
         while (!m_thread->wait(20)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         delete m_thread;
+        // The meeting file the flow wrote is what the table must show, window or not.
+        keepMeetings();
     }
 }
 
 void DownloadRunner::runHere(const Flow& flow) {
     if (m_busy) return;
     m_env->folders = m_ctx.session.folders();
-    m_result = flow(*m_flows);
+    m_result = flow(*m_flows, m_ctx.session.meetings());
+    keepMeetings();
     flushPanels();
 }
 
@@ -58,7 +61,9 @@ bool DownloadRunner::start(Flow flow) {
     m_busy = true;
     m_stop = false;
     m_env->folders = m_ctx.session.folders();
-    m_thread = QThread::create([this, flow = std::move(flow)] { m_result = flow(*m_flows); });
+    m_thread = QThread::create([this, flow = std::move(flow), meetings = m_ctx.session.meetings()] {
+        m_result = flow(*m_flows, meetings);
+    });
     connect(m_thread, &QThread::finished, this, &DownloadRunner::threadDone, Qt::QueuedConnection);
     m_thread->start();
     return true;
@@ -77,8 +82,13 @@ void DownloadRunner::threadDone() {
         m_thread = nullptr;
     }
     m_busy = false;
+    keepMeetings();
     flushPanels();
     Q_EMIT finished();
+}
+
+void DownloadRunner::keepMeetings() {
+    if (m_result.meetings) m_ctx.session.setMeetings(*m_result.meetings);
 }
 
 void DownloadRunner::onWindowThread(const std::function<void()>& fn) {
@@ -90,12 +100,11 @@ void DownloadRunner::onWindowThread(const std::function<void()>& fn) {
     QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
 }
 
-void DownloadRunner::setPanel(int panel, const std::string& text) {
-    if (panel < 1 || panel > 3) return;
+void DownloadRunner::postOrFlush(const std::function<void()>& store) {
     bool post = false;
     {
         std::lock_guard lock(m_pendingMutex);
-        m_pendingPanels[static_cast<std::size_t>(panel)] = text;
+        store();
         post = !m_flushQueued;
         m_flushQueued = true;
     }
@@ -106,19 +115,13 @@ void DownloadRunner::setPanel(int panel, const std::string& text) {
     }
 }
 
+void DownloadRunner::setPanel(int panel, const std::string& text) {
+    if (panel < 1 || panel > 3) return;
+    postOrFlush([&] { m_pendingPanels[static_cast<std::size_t>(panel)] = text; });
+}
+
 void DownloadRunner::progress(long long done, long long total) {
-    bool post = false;
-    {
-        std::lock_guard lock(m_pendingMutex);
-        m_pendingProgress = std::make_pair(done, total);
-        post = !m_flushQueued;
-        m_flushQueued = true;
-    }
-    if (QThread::currentThread() == thread()) {
-        flushPanels();
-    } else if (post) {
-        QMetaObject::invokeMethod(this, &DownloadRunner::flushPanels, Qt::QueuedConnection);
-    }
+    postOrFlush([&] { m_pendingProgress = std::make_pair(done, total); });
 }
 
 void DownloadRunner::flushPanels() {

@@ -24,14 +24,16 @@ struct AppContext;
 // stays responsive. The flows report as if to the window: panel texts and progress are posted
 // to it (only the latest text of each panel matters, so a burst is drawn once), message boxes
 // are shown on the window's thread while the worker waits for them, and a stop request reaches
-// the running download before its next record.
+// the running download before its next record. A flow gets a copy of the session's meeting
+// table taken when it starts; a table the flow rebuilt replaces the session's on the window's
+// thread when the flow has ended, so the worker never touches the session.
 class DownloadRunner final : public QObject, private DownloadObserver {
     Q_OBJECT
 
   public:
     // Lists the main window's meeting days again (year yyyy, month mm) with per-day progress.
     using DayListRebuild = std::function<void(const QString& year, const QString& month, const ListingProgress&)>;
-    using Flow = std::function<FlowResult(DownloadFlows& flows)>;
+    using Flow = std::function<FlowResult(DownloadFlows& flows, const MeetingTable& meetings)>;
 
     // `link` is the window's own control; it is used on the worker thread while a flow runs and
     // must not be touched by the window meanwhile.
@@ -46,7 +48,7 @@ class DownloadRunner final : public QObject, private DownloadObserver {
     bool busy() const { return m_busy; }
     // Asks the running flow to stop before its next record and to skip the rest.
     void stop();
-    // The result of the last finished flow.
+    // The result of the last finished flow (its meeting table, if any, is the session's by now).
     const FlowResult& lastResult() const { return m_result; }
 
     // Called on the worker thread at every turn of a download loop; tests use it to hold a
@@ -67,8 +69,12 @@ class DownloadRunner final : public QObject, private DownloadObserver {
 
     // Runs fn on the window's thread and returns when it has run.
     void onWindowThread(const std::function<void()>& fn);
+    // Stores a panel text or the progress (under the lock) and gets it drawn: at once on the
+    // window's thread, else by one queued flush for the whole burst.
+    void postOrFlush(const std::function<void()>& store);
     void flushPanels();
     void threadDone();
+    void keepMeetings();
 
     AppContext& m_ctx;
     QPointer<QWidget> m_window;

@@ -9,12 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr std::array<ServiceKeyState, 4> kKeyStates{ServiceKeyState::Ok, ServiceKeyState::Missing,
                                                     ServiceKeyState::Expired, ServiceKeyState::Invalid};

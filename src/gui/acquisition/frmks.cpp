@@ -48,7 +48,7 @@ void frmKS::showEvent(QShowEvent* event) {
     // JVInit, the one-shot timer of a second and the download all belong to the flow, so the
     // window is up and drawn while they run.
     const std::string sid = m_ctx.session.identity().SoftwareId;
-    m_runner->start([sid](DownloadFlows& flows) { return flows.MeetingInformationWindow(sid); });
+    m_runner->start([sid](DownloadFlows& flows, const MeetingTable&) { return flows.MeetingInformationWindow(sid); });
 }
 
 void frmKS::closeEvent(QCloseEvent* event) {

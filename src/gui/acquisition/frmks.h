@@ -14,7 +14,8 @@ class DownloadRunner;
 class StatusPanels;
 
 // "開催情報": downloads this week's meeting information as soon as it opens (a second after it
-// shows), rebuilds the meeting table and closes itself. Closing it stops the download.
+// shows) and closes itself; the meeting table it rebuilt replaces the session's. Closing it
+// stops the download.
 class frmKS final : public QDialog {
     Q_OBJECT
 

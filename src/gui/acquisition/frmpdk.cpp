@@ -9,14 +9,11 @@
 #include "gui/app/appcontext.h"
 #include "core/app/session.h"
 #include "core/grid/grid.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {
 namespace {
-
-QRect tw(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 struct ButtonSpec {
     int index;
@@ -54,7 +51,7 @@ frmPDK::frmPDK(AppContext& ctx, DownloadRunner::DayListRebuild rebuildDays, QWid
     m_close->setObjectName(QStringLiteral("Command2"));
     m_close->setGeometry(tw(4440, 1560, 1335, 495));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    // Not in the classic window: a long download must be stoppable.
+    // A long download must be stoppable.
     m_stop = new QPushButton(QStringLiteral("中止"), body);
     m_stop->setObjectName(QStringLiteral("StopButton"));
     m_stop->setGeometry(tw(120, 2160, 1335, 375));
@@ -82,8 +79,8 @@ frmPDK::frmPDK(AppContext& ctx, DownloadRunner::DayListRebuild rebuildDays, QWid
     connect(m_runner, &DownloadRunner::finished, this, &frmPDK::flowFinished);
 
     const std::string sid = m_ctx.session.identity().SoftwareId;
-    m_runner->runHere([sid](DownloadFlows& flows) {
-        flows.OpenDownloadWindow(sid);
+    m_runner->runHere([sid](DownloadFlows& flows, const MeetingTable& meetings) {
+        flows.OpenDownloadWindow(sid, meetings);
         return FlowResult{};
     });
 }
@@ -95,7 +92,9 @@ bool frmPDK::busy() const { return m_runner->busy(); }
 bool frmPDK::press(int index) {
     if (index < 0 || index > 5 || busy()) return false;
     const auto button = static_cast<PdkButton>(index);
-    if (!m_runner->start([button](DownloadFlows& flows) { return flows.PressButton(button); })) return false;
+    const bool started = m_runner->start(
+        [button](DownloadFlows& flows, const MeetingTable& meetings) { return flows.PressButton(button, meetings); });
+    if (!started) return false;
     setRunning(true);
     return true;
 }

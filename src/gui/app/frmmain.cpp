@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,12 +24,13 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/race/frmrace.h"
 #include "core/app/jv_startup.h"
 #include "core/app/newest_day.h"
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
-#include "core/store/meeting_table.h"
 #include "core/race/load_race.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
@@ -37,13 +39,6 @@
 
 namespace velbrook::gui {
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// A rectangle given in twips.
-QRect tw(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 constexpr std::array<const char16_t*, 9> kButtonCaptions{u"レース詳細", u"オッズビュア", u"馬主勝負服",
                                                          u"オッズ予想", u"払戻",         u"特別登録",
@@ -82,7 +77,7 @@ Qt::Alignment qtAlign(Align a) {
 
 }  // namespace
 
-frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx) {
+frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx), m_raceJob(*this) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_jvLink = m_ctx.makeJvLink(this);
@@ -95,12 +90,16 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     const AppIdentity& id = m_ctx.session.identity();
     setWindowTitle(qs(id.AppTitle + " ver " + id.AppVersion));
 
-    IniFile& ini = m_ctx.session.ini();
-    m_openRace->setChecked(IniInt16(ini.ReadIni("Option", "OpenRACE")) != 0);
-    m_openOdds->setChecked(IniInt16(ini.ReadIni("Option", "OpenODDS")) != 0);
+    m_openRace->setChecked(m_ctx.session.settings().OpenRACE);
+    m_openOdds->setChecked(m_ctx.session.settings().OpenODDS);
+
+    // A picked race is loaded on a worker; the lists wait until it is shown.
+    m_raceJob.onBusyChanged([this](bool busy) {
+        updateLocks();
+        Q_EMIT raceLoadingChanged(busy);
+    });
 
     // The current month of the current year; each of the two changes lists the days.
-    BuildMeetingTable(m_ctx.session.programFolder(), m_ctx.session.clock(), m_ctx.session.meetings());
     m_loading = false;
     const YearMonth start = StartingYearMonth(m_ctx.session.clock());
     m_month->setCurrentIndex(start.monthIndex);
@@ -108,7 +107,13 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     layoutGrowing();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The race window goes first, while the controls it unlocks still exist.
+    if (m_raceWindow) {
+        disconnect(m_raceWindow, nullptr, this, nullptr);
+        delete m_raceWindow;
+    }
+}
 
 void frmMain::buildControls() {
     auto* central = new QWidget(this);
@@ -166,7 +171,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {0, 2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {2, 3, 4, 5, 6, 8}) notBuiltYet(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -195,6 +200,7 @@ void frmMain::buildControls() {
             [this](QTreeWidgetItem* item) { pickDay(m_days->indexOfTopLevelItem(item)); });
     connect(m_races, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { pickRace(m_races->indexOfTopLevelItem(item)); });
+    connect(m_races, &QTreeWidget::itemDoubleClicked, this, [this] { pressButton(0); });
     connect(m_days->header(), &QHeaderView::sectionClicked, this, [this](int) { sortDayList(); });
     connect(m_races->header(), &QHeaderView::sectionClicked, this, &frmMain::sortRaceList);
     connect(m_races, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem*) {
@@ -221,8 +227,8 @@ void frmMain::buildMenus() {
     options->setToolTipsVisible(true);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->addAction(QStringLiteral("開く"), this, [this] { ShowHelp(0, m_ctx.dialogs, this); });
-    help->addAction(QStringLiteral("閉じる"), this, [this] { ShowHelp(1, m_ctx.dialogs, this); });
+    help->addAction(QStringLiteral("開く"), this, [this] { ShowHelp(HelpMode::Open, m_ctx.dialogs, this); });
+    help->addAction(QStringLiteral("閉じる"), this, [this] { ShowHelp(HelpMode::Close, m_ctx.dialogs, this); });
     help->addSeparator();
     help->addAction(QStringLiteral("JRA"), this,
                     [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral("https://www.jra.go.jp/"))); });
@@ -273,6 +279,7 @@ void frmMain::listDays(const QString& yearText, int monthIndex, const ListingPro
     std::optional<std::vector<std::string>> days =
         ListMeetingDays(m_ctx.session.folders(), yearText.toStdString(), month, report);
     if (!days) return;  // not a year of the store: the lists keep what they show
+    m_raceJob.cancel();
     m_raceSort.reset();
     m_grid->setGrid(MainRunnerGridLayout());
     m_raceRows.clear();
@@ -346,6 +353,7 @@ void frmMain::sortRaceList(int column) {
 }
 
 void frmMain::pickDay(int row) {
+    m_raceJob.cancel();  // a race of the day before must not fill the grid afterwards
     m_grid->setGrid(MainRunnerGridLayout());
     if (row < 0 || row >= static_cast<int>(m_dayRows.size())) return;
     const std::string date = m_dayRows[static_cast<std::size_t>(row)];
@@ -360,20 +368,43 @@ void frmMain::pickRace(int row) {
     if (row < 0 || row >= static_cast<int>(m_raceRows.size())) return;
     const std::string key = m_raceRows[static_cast<std::size_t>(row)].DateBabaRace;
     m_raceKey = qs(key);
-    m_ctx.session.setRace(LoadRace(m_ctx.session.folders(), m_ctx.session.settings(), RaceDayDir(key), key));
+    m_races->setToolTip(qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)])));
+    m_raceJob.start(
+        [folders = m_ctx.session.folders(), settings = m_ctx.session.settings(), key] {
+            return LoadRace(folders, settings, RaceDayDir(key), key);
+        },
+        [this](RaceState race) { showRace(std::move(race)); });
+}
+
+void frmMain::showRace(RaceState loaded) {
+    m_ctx.session.setRace(std::move(loaded));
     const RaceState& race = m_ctx.session.race();
     m_grid->setGrid(race.mainGrid);
     m_status->setPanel(1, qs(race.panel1));
     m_status->setPanel(2, qs(race.panel2));
-    m_races->setToolTip(qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)])));
-    // The race and odds windows (and the two open-together boxes with them) come with their own
-    // windows; without odds the odds box opens nothing and reports nothing.
+    // An open race window follows the pick; otherwise the open-together box opens it. The odds
+    // window comes with its own window; without odds the odds box opens nothing and reports nothing.
+    if (m_raceWindow || m_openRace->isChecked()) openRaceWindow();
+}
+
+bool frmMain::raceLoading() const { return m_raceJob.busy(); }
+
+void frmMain::waitForRace() {
+    if (!raceLoading()) return;
+    QEventLoop loop;
+    connect(this, &frmMain::raceLoadingChanged, &loop, [&loop](bool busy) {
+        if (!busy) loop.quit();
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frmMain::pressButton(int index) {
     if (index < 0 || index >= static_cast<int>(m_buttons.size())) return;
     if (!m_buttons[static_cast<std::size_t>(index)]->isEnabled()) return;
     switch (index) {
+        case 0:
+            openRaceWindow();
+            break;
         case 1: {
             const OddsViewerAction action = OddsViewerFor(m_ctx.session.race());
             if (!action.open && !action.message.empty()) {
@@ -408,6 +439,34 @@ void frmMain::openDownloadWindow() {
 void frmMain::openMeetingInfoDownload() {
     frmKS window(m_ctx, this);
     window.exec();
+}
+
+void frmMain::openRaceWindow() {
+    if (m_grid->grid().rowCount() == 0 || m_raceKey.isEmpty()) return;
+    if (!m_raceWindow) {
+        m_raceWindow = new frmRACE(m_ctx, this);
+        connect(m_raceWindow, &frmRACE::busyChanged, this, &frmMain::lockWhileBuilding);
+        connect(m_raceWindow, &QObject::destroyed, this, [this] { lockWhileBuilding(false); });
+    }
+    const std::string key = m_raceKey.toStdString();
+    m_raceWindow->showRace(RaceDayDir(key), key);
+}
+
+frmRACE* frmMain::raceWindow() const { return m_raceWindow; }
+
+void frmMain::lockWhileBuilding(bool busy) {
+    m_raceWindowBusy = busy;
+    updateLocks();
+}
+
+void frmMain::updateLocks() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_upDown, m_buttonRow}) {
+        w->setEnabled(!m_raceWindowBusy);
+    }
+    // The lists also wait for a picked race.
+    const bool lists = !m_raceWindowBusy && !m_raceJob.busy();
+    m_days->setEnabled(lists);
+    m_races->setEnabled(lists);
 }
 
 void frmMain::openExternal(const QString& path) {
@@ -450,18 +509,17 @@ void frmMain::layoutGrowing() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    m_raceJob.cancel();
     m_ctx.session.setRace(RaceState{});
+    Settings& settings = m_ctx.session.settings();
+    settings.OpenRACE = m_openRace->isChecked();
+    settings.OpenODDS = m_openOdds->isChecked();
     if (!m_ctx.readOnly) {
         IniFile& ini = m_ctx.session.ini();
         savePlacement(*this, ini, placement_keys::kMain);
-        const std::vector<IniEdit> edits{
-            {"Velbrook", "Version", m_ctx.session.identity().AppVersion},
-            {"Option", "OpenRACE", m_openRace->isChecked() ? "1" : "0"},
-            {"Option", "OpenODDS", m_openOdds->isChecked() ? "1" : "0"},
-        };
-        ini.Apply(edits);
+        SaveMainWindowSettings(ini, settings, m_ctx.session.identity());
     }
-    ShowHelp(1, m_ctx.dialogs, this);
+    ShowHelp(HelpMode::Close, m_ctx.dialogs, this);
     event->accept();
     // Closing the home window ends the program, whatever else is open.
     QApplication::closeAllWindows();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "gui/acquisition/downloadrunner.h"
 #include "core/app/main_window_data.h"
+#include "core/race/race_state.h"
+#include "gui/widgets/snapshotjob.h"
 
 class QAction;
 class QCheckBox;
@@ -25,6 +28,7 @@ namespace velbrook::gui {
 struct AppContext;
 class GridView;
 class StatusPanels;
+class frmRACE;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -47,7 +51,13 @@ class frmMain final : public QMainWindow {
     // False when the store holds no meeting day.
     bool showNewestRace();
     void pickDay(int row);
+    // Loads the race on a worker; the grid and the session's race change once it is built. A
+    // later pick (or a new day or month) drops a load still running.
     void pickRace(int row);
+    // True while a picked race is being built; both lists wait meanwhile.
+    bool raceLoading() const;
+    // Returns once the race being built is shown (or dropped).
+    void waitForRace();
     void sortRaceList(int column);
     void sortDayList();
     // Button 0..8 of the button row, as a click does.
@@ -69,10 +79,16 @@ class frmMain final : public QMainWindow {
     void openSettingsDialog();
     void openDownloadWindow();
     void openMeetingInfoDownload();
+    // Button 0: the race window on the loaded race (opened when needed); nothing without runners.
+    void openRaceWindow();
+    // The race window while it is open, else nullptr.
+    frmRACE* raceWindow() const;
 
   Q_SIGNALS:
     // The window has closed: the program ends.
     void closed();
+    // A race build started (true) or its result was shown or dropped (false).
+    void raceLoadingChanged(bool loading);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,9 +100,13 @@ class frmMain final : public QMainWindow {
     void layoutGrowing();
     void fillDayList();
     void fillRaceList();
+    void showRace(RaceState race);
     void notBuiltYet(QWidget* control);
     void openExternal(const QString& path);
     void runBrindlex();
+    // Locks the day and race controls while the race window builds a race of this window.
+    void lockWhileBuilding(bool busy);
+    void updateLocks();
 
     AppContext& m_ctx;
     std::unique_ptr<JvLink> m_jvLink;
@@ -104,6 +124,8 @@ class frmMain final : public QMainWindow {
     QTreeWidget* m_races = nullptr;
     GridView* m_grid = nullptr;
     StatusPanels* m_status = nullptr;
+    QPointer<frmRACE> m_raceWindow;
+    bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;
     std::vector<RaceListRow> m_raceRows;
@@ -111,6 +133,7 @@ class frmMain final : public QMainWindow {
     RaceListSort m_raceSort;
     QString m_raceKey;  // the selected race's file key
     bool m_loading = true;
+    SnapshotJob<RaceState> m_raceJob;
 };
 
 }  // namespace velbrook::gui

@@ -11,16 +11,11 @@
 #include "core/app/session.h"
 #include "core/app/settings_dialog.h"
 #include "core/grid/grid.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QRect tw(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 // Frames of the two tabs: the folder frames in Settings::Dir order; the credential frames in
 // the order of their captions, each naming the Settings::Private element it edits.

@@ -38,19 +38,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
     resize(720, 560);
 }
 
-void ShowHelp(int mode, Dialogs& dialogs, QWidget* parent) {
+void ShowHelp(HelpMode mode, Dialogs& dialogs, QWidget* parent) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->windowTitle() == HelpWindow::title()) {
-            if (mode == 0) {
+            if (mode == HelpMode::Open) {
                 w->raise();
                 w->activateWindow();
-            } else if (mode == 1) {
+            } else {
                 w->close();
             }
             return;
         }
     }
-    if (mode != 0) return;
+    if (mode != HelpMode::Open) return;
     if (!QFile::exists(HelpWindow::indexPage())) {
         dialogs.message(parent, QStringLiteral("ヘルプファイルが見つかりません"), BoxIcon::Critical);
         return;

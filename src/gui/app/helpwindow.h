@@ -25,8 +25,12 @@ class HelpWindow final : public QWidget {
     QTextBrowser* m_browser;
 };
 
-// Mode 0 opens the help, or brings an open help window forward; mode 1 closes an open one.
+enum class HelpMode {
+    Open,   // opens the help, or brings an open help window forward
+    Close,  // closes an open help window
+};
+
 // A help window is any top-level window titled "Velbrook for JRA-VAN HELP".
-void ShowHelp(int mode, Dialogs& dialogs, QWidget* parent);
+void ShowHelp(HelpMode mode, Dialogs& dialogs, QWidget* parent);
 
 }  // namespace velbrook::gui

@@ -1,6 +1,8 @@
 #include "gui/app/screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
 #include <cstdio>
@@ -10,8 +12,58 @@
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
+#include "gui/race/frmrace.h"
+#include "gui/race/tabrows.h"
 
 namespace velbrook::gui {
+
+namespace {
+
+bool save(QWidget& w, const QString& file) {
+    if (!w.grab().save(file, "PNG")) {
+        std::fprintf(stderr, "velbrook: cannot write %s\n", file.toLocal8Bit().constData());
+        return false;
+    }
+    std::printf("%s\n", file.toLocal8Bit().constData());
+    return true;
+}
+
+// The race window on the loaded race, once its snapshot is shown; nullptr without one.
+frmRACE* openRaceWindow(frmMain& main) {
+    main.pressButton(0);
+    frmRACE* race = main.raceWindow();
+    const QDeadlineTimer deadline(60000);
+    while (race && race->busy() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        race = main.raceWindow();
+    }
+    return race && !race->busy() ? race : nullptr;
+}
+
+// The race window's other filled tabs, as DIR/frmRACE-<tab>.png: (left tab, right tab, name).
+int raceTabShots(frmRACE& race, const QString& dir) {
+    struct Shot {
+        int left, right;
+        const char* name;
+    };
+    static constexpr Shot kShots[] = {
+        {1, 1, "results"}, {0, 2, "payouts"}, {0, 14, "pedigree"}, {0, 15, "owners"}};
+    if (race.combo(1).count() > 1) race.combo(1).setCurrentIndex(1);
+    int failures = 0;
+    for (const Shot& s : kShots) {
+        race.leftTabs().setCurrentIndex(s.left);
+        race.rightTabs().setCurrentIndex(s.right);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(race, QDir(dir).filePath(QStringLiteral("frmRACE-%1.png").arg(QString::fromUtf8(s.name))))) {
+            ++failures;
+        }
+    }
+    race.leftTabs().setCurrentIndex(0);
+    race.rightTabs().setCurrentIndex(0);
+    return failures;
+}
+
+}  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     if (!QDir().mkpath(dir)) {
@@ -19,23 +71,20 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
         return 1;
     }
     main.showNewestRace();
+    main.waitForRace();
     // Windows later versions add open here, so their pictures are taken too.
     std::vector<std::unique_ptr<QWidget>> companions;
     companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));
     for (const auto& w : companions) w->show();
+    frmRACE* race = openRaceWindow(main);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || w->objectName().isEmpty()) continue;
-        const QString file = QDir(dir).filePath(w->objectName() + QStringLiteral(".png"));
-        if (!w->grab().save(file, "PNG")) {
-            std::fprintf(stderr, "velbrook: cannot write %s\n", file.toLocal8Bit().constData());
-            ++failures;
-        } else {
-            std::printf("%s\n", file.toLocal8Bit().constData());
-        }
+        if (!save(*w, QDir(dir).filePath(w->objectName() + QStringLiteral(".png")))) ++failures;
     }
+    if (race) failures += raceTabShots(*race, dir);
     return failures == 0 ? 0 : 1;
 }
 

@@ -9,15 +9,13 @@
 #include "feed/feed_jv_link.h"
 #include "gui/acquisition/feedsettingsdialog.h"
 #include "gui/app/appcontext.h"
-#include "core/text/clock.h"
-#include "core/app/credentials.h"
 #include "gui/app/frmmain.h"
 #include "gui/app/frmset.h"
 #include "core/app/newest_day.h"
 #include "gui/app/screenshot.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/app/open_session.h"
 #include "gui/app/singleinstance.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
@@ -34,6 +32,7 @@ class UnattendedDialogs final : public Dialogs {
         return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString pickSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     bool openExternally(const QUrl&) override { return false; }
 };
 
@@ -70,10 +69,12 @@ bool ParseStartOptions(const QStringList& args, StartOptions& options, QString* 
 
 int Main(const StartOptions& options, Dialogs& dialogs) {
     QCoreApplication::processEvents();
-    const EnvLookup env = systemEnvironment();
-    const std::string programFolder = ResolveProgramFolder(options.home.toStdString(), env);
+    SessionOptions sessionOptions;
+    sessionOptions.home = options.home.toStdString();
+    sessionOptions.warn = [](const std::string& w) { printError(qs(w)); };
+    const std::string programFolder = ProgramFolderOf(sessionOptions);
     if (programFolder.empty()) {
-        printError(QStringLiteral("no program folder: give --home DIR or set VELBROOK_HOME or HOME"));
+        printError(qs(kNoProgramFolder));
         return 1;
     }
     const bool screenshot = !options.screenshotDir.isEmpty();
@@ -96,12 +97,15 @@ int Main(const StartOptions& options, Dialogs& dialogs) {
         }
     }
 
-    SystemClock clock;
-    // VELBROOK_CREDENTIAL_STORE=memory keeps a run away from the user's keyring.
-    Session session(programFolder, ResolveHomeDirectory(env),
-                    makeCredentialStore(env("VELBROOK_CREDENTIAL_STORE").value_or("")), clock);
-    const LoadReport report = session.load();
-    for (const std::string& w : report.warnings) printError(QString::fromStdString(w));
+    // The settings are read only now that no other instance runs. VELBROOK_CREDENTIAL_STORE=memory
+    // keeps a run away from the user's keyring.
+    sessionOptions.home = programFolder;
+    OpenedSession opened = OpenSession(sessionOptions);
+    if (!opened.session) {
+        printError(qs(opened.error));
+        return 1;
+    }
+    Session& session = *opened.session;
 
     UnattendedDialogs unattended;
     Dialogs& shown = screenshot ? static_cast<Dialogs&>(unattended) : dialogs;

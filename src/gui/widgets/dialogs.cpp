@@ -41,6 +41,11 @@ QString SystemDialogs::pickFolder(QWidget* parent, const QString& title, const Q
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
 }
 
+QString SystemDialogs::pickSaveFile(QWidget* parent, const QString& title, const QString& start,
+                                   const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
 bool SystemDialogs::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace velbrook::gui

@@ -22,6 +22,10 @@ class Dialogs {
                               BoxButtons buttons = BoxButtons::Ok) = 0;
     // The system folder picker, `start` selected; "" when cancelled.
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+    // The system save-file dialog starting at `start` with a filter such as "CSV (*.csv)"; the
+    // chosen path, "" when cancelled.
+    virtual QString pickSaveFile(QWidget* parent, const QString& title, const QString& start,
+                                 const QString& filter) = 0;
     // Hands a file or a web address to the desktop's default application; false when refused.
     virtual bool openExternally(const QUrl& url) = 0;
 };
@@ -33,6 +37,7 @@ class SystemDialogs final : public Dialogs {
 
     BoxAnswer message(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& start) override;
+    QString pickSaveFile(QWidget* parent, const QString& title, const QString& start, const QString& filter) override;
     bool openExternally(const QUrl& url) override;
 
   private:

@@ -35,6 +35,10 @@ QString StatusPanels::panel(int panel) const {
     return m_panels[panel - 1]->text();
 }
 
+void StatusPanels::setPanelAlignment(Qt::Alignment alignment) {
+    for (QLabel* l : m_panels) l->setAlignment(alignment);
+}
+
 void StatusPanels::clearPanels() {
     for (QLabel* l : m_panels) l->clear();
 }

@@ -21,6 +21,8 @@ class StatusPanels final : public QStatusBar {
     void setPanel(int panel, const QString& text);
     QString panel(int panel) const;
     void clearPanels();
+    // How every panel aligns its text (left and vertically centred by default).
+    void setPanelAlignment(Qt::Alignment alignment);
 
   private:
     QVector<QLabel*> m_panels;

@@ -23,13 +23,13 @@ std::string join(const std::vector<std::string>& records) {
 }
 
 std::string we(char cls, const std::string& venue, const std::string& happyo, const std::string& mark = "") {
-    return testing_fixture::makeRecord("WE", 40,
+    return test::makeRecord("WE", 40,
                                        {{3, std::string(1, cls)}, {4, "20240608"}, {12, "20240608"}, {20, venue},
                                         {26, happyo}, {38, mark}});
 }
 std::string change(const std::string& kind, char cls, const std::string& made, const std::string& race,
                    std::size_t length, const std::string& horse = "") {
-    return testing_fixture::makeRecord(kind, length,
+    return test::makeRecord(kind, length,
                                        {{3, std::string(1, cls)}, {4, made}, {12, "20240608"}, {20, "05"}, {26, race},
                                         {36, horse}});
 }
@@ -172,13 +172,13 @@ TEST_F(ChangesTest, FailedOneRecordWriteIsReportedAndReadingGoesOn) {
 class OwnersTest : public ::testing::Test {
 protected:
     std::string bn(const std::string& code, const std::string& made, const std::string& colours) {
-        std::string r = testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, made}, {12, code}});
+        std::string r = test::makeRecord("BN", 475, {{3, "1"}, {4, made}, {12, code}});
         const std::string c = encodeCp932(colours);
         r.replace(295, c.size(), c);
         return r;
     }
     void publish() {
-        h.publish("RCVN", "20240606180000", {testing_fixture::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}})}, "UM");
+        h.publish("RCVN", "20240606180000", {test::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}})}, "UM");
         h.publish("RCVN", "20240606180100", {bn("100001", "20240606", "青，白星散らし，袖白一本輪，帽赤"), bn("100002", "20240606", ""),
                                              bn("100003", "20240606", "赤")}, "BN");
     }

@@ -71,7 +71,7 @@ protected:
     // A meeting file and table with the given RA records.
     void meetingsOf(const std::vector<std::string>& ras) {
         h.writeFile(h.meetingFile(), join(ras));
-        BuildMeetingTable(h.program, h.clock, h.meetings);
+        h.meetings = BuildMeetingTable(h.program, h.clock);
     }
 
     DownloadHarness h;
@@ -137,7 +137,7 @@ TEST_F(LiveDownloadTest, NotOnSaleAndDeletionRecordsWriteNothing) {
 
 TEST_F(LiveDownloadTest, ResultsAreOneRecordFilesWhereEqualDatesReplace) {
     const std::string first = hr('1', "20240608", "20240608", "05", "11");
-    const std::string second = testing_fixture::makeRecord(
+    const std::string second = test::makeRecord(
         "HR", 717, {{3, "2"}, {4, "20240608"}, {12, "20240608"}, {20, "05"}, {26, "11"}, {40, "X"}});
     h.announce("0B12", "20240608", "20240608101000", {first, se('6', "20240608", "20240608", "05", "11", "03")});
     h.announce("0B12", "20240608", "20240608102000", {second}, "B");
@@ -177,14 +177,14 @@ TEST_F(LiveDownloadTest, OddsButtonFetchesEveryRaceAndEachDateOnceAndGoesOnAfter
     meetingsOf({ra('2', "20240606", "20240608", "05", "11"), ra('2', "20240606", "20240608", "05", "12"),
                 ra('2', "20240606", "20240608", "08", "11"), ra('2', "20240606", "20240609", "05", "11")});
     h.clock.set(LocalDateTime{2024, 6, 7, 12, 0, 0});  // Friday: every meeting takes part
-    BuildMeetingTable(h.program, h.clock, h.meetings);
+    h.meetings = BuildMeetingTable(h.program, h.clock);
     for (const std::string key : {"202406080511", "202406080512", "202406080811"}) {
         h.announce("0B30", key, "20240608100000",
                    {oddsRecord("O1", '1', "06081000", '7', "20240608", key.substr(8, 2), key.substr(10, 2))});
     }
     h.link->failRtOpen["202406080512"] = -114;
     DownloadFlows flows = h.flows();
-    const FlowResult result = flows.PressButton(PdkButton::Odds);
+    const FlowResult result = flows.PressButton(PdkButton::Odds, h.meetings);
     EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B30 202406080511", "0B13 20240608", "0B30 202406080512",
                                                           "0B30 202406080811", "0B30 202406090511", "0B13 20240609"}));
     EXPECT_TRUE(h.exists(h.odds("2024/20240608/ZO202406080511.odz")));
@@ -217,7 +217,7 @@ TEST_F(LiveDownloadTest, ResultsButtonFetchesOncePerDate) {
         meetingsOf(c.ras);
         h.link->rtOpens.clear();
         DownloadFlows flows = h.flows();
-        flows.PressButton(PdkButton::Results);
+        flows.PressButton(PdkButton::Results, h.meetings);
         EXPECT_EQ(h.link->rtOpens, c.opens);
     }
 }
@@ -229,9 +229,9 @@ TEST_F(LiveDownloadTest, ShortAndBlankSlotsAreSkipped) {
     m.Race[1] = "20240608050";
     m.Race[2] = "   ";
     m.Race[3] = " 202406080504 ";  // trimmed it is a key
-    h.meetings.assign({m});
+    h.meetings = MeetingTable({m});
     DownloadFlows flows = h.flows();
-    flows.PressButton(PdkButton::Odds);
+    flows.PressButton(PdkButton::Odds, h.meetings);
     EXPECT_EQ(h.link->rtOpens,
               (std::vector<std::string>{"0B30 202406080501", "0B13 20240608", "0B30 202406080504"}));
 }
@@ -248,7 +248,7 @@ TEST_F(LiveDownloadTest, WriteFailureReportsTheFileAndEndsOnlyThatRace) {
     // A folder where the first race's series file should be.
     std::filesystem::create_directories(h.odds(odz));
     DownloadFlows flows = h.flows();
-    const FlowResult result = flows.PressButton(PdkButton::Odds);
+    const FlowResult result = flows.PressButton(PdkButton::Odds, h.meetings);
     EXPECT_EQ(result.end, DownloadEnd::WriteFailed);
     EXPECT_TRUE(result.failed());
     ASSERT_EQ(h.observer.messages.size(), 1u);
@@ -273,7 +273,7 @@ TEST_F(LiveDownloadTest, EveryWriteFailureIsReported) {
         std::filesystem::create_directories(h.odds("2024/20240608/ZO" + key + ".odz"));
     }
     DownloadFlows flows = h.flows();
-    flows.PressButton(PdkButton::Odds);
+    flows.PressButton(PdkButton::Odds, h.meetings);
     ASSERT_EQ(h.observer.messages.size(), 2u);
     EXPECT_EQ(h.observer.messages[0].text.rfind(h.odds("2024/20240608/ZO202406080511.odz"), 0), 0u);
     EXPECT_EQ(h.observer.messages[1].text.rfind(h.odds("2024/20240608/ZO202406080512.odz"), 0), 0u);
@@ -291,7 +291,7 @@ TEST_F(LiveDownloadTest, StopEndsThePressBeforeTheNextRace) {
     h.observer.onEvents = [&] {
         if (h.observer.panels[2] == "11") flows.StopMode();
     };
-    const FlowResult result = flows.PressButton(PdkButton::Odds);
+    const FlowResult result = flows.PressButton(PdkButton::Odds, h.meetings);
     EXPECT_EQ(result.end, DownloadEnd::Stopped);
     EXPECT_EQ(h.link->rtOpens, std::vector<std::string>{"0B30 202406080511"});
     EXPECT_NE(h.observer.panels[1], "ダウンロード終了");
@@ -300,13 +300,28 @@ TEST_F(LiveDownloadTest, StopEndsThePressBeforeTheNextRace) {
 TEST_F(LiveDownloadTest, RaceDayButtonRefreshesTheMeetingsFirst) {
     h.publish("RACE", "20240606100000", {ra('2', "20240606", "20240608", "05", "11")}, "A");
     h.announce("0B30", "202406080511", "20240608100000", {oddsRecord("O1", '1', "06081000", '7')});
+    // The table handed in is last week's: the button fetches the races of the one it rebuilt.
+    Meeting stale;
+    stale.xDate = "20240601";
+    stale.JvDate = "2024/06/01";
+    stale.Race[0] = "202406010501";
+    h.meetings = MeetingTable({stale});
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
-    const FlowResult result = flows.PressButton(PdkButton::RaceDayOdds);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
+    EXPECT_EQ(h.observer.panels[3], "2024/06/01");
+    const FlowResult result = flows.PressButton(PdkButton::RaceDayOdds, h.meetings);
     EXPECT_FALSE(result.failed());
-    EXPECT_EQ(h.meetings.Count(), 1);
+    ASSERT_TRUE(result.meetings);
+    EXPECT_EQ(result.meetings->Count(), 1);
+    EXPECT_EQ(result.meetings->meeting(1).Race[10], "202406080511");
+    EXPECT_EQ(h.meetings.meeting(1).xDate, "20240601");  // the caller's table is left alone
     EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B30 202406080511", "0B13 20240608"}));
     EXPECT_TRUE(h.exists(h.odds(odz)));
+    EXPECT_EQ(h.observer.panels[3], "2024/06/08");
+
+    // The odds button alone builds no table: the result says so.
+    const FlowResult odds = flows.PressButton(PdkButton::Odds, *result.meetings);
+    EXPECT_FALSE(odds.meetings);
 }
 
 }  // namespace

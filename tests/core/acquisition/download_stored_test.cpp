@@ -32,8 +32,8 @@ protected:
 TEST_F(StoredDownloadTest, WeekButtonStoresRecordsWritesMeetingFileAndRebuildsTable) {
     publishWeek();
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
-    const FlowResult result = flows.PressButton(PdkButton::Week);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
+    const FlowResult result = flows.PressButton(PdkButton::Week, h.meetings);
 
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.end, DownloadEnd::Completed);
@@ -55,10 +55,14 @@ TEST_F(StoredDownloadTest, WeekButtonStoresRecordsWritesMeetingFileAndRebuildsTa
     EXPECT_EQ(lines, want);
 
     // Saturday is today: the two Saturday meetings first, then Sunday.
-    ASSERT_EQ(h.meetings.Count(), 3);
-    EXPECT_EQ(h.meetings.meeting(1).Race[0], "202406080501");
-    EXPECT_EQ(h.meetings.meeting(2).Race[0], "202406080801");
-    EXPECT_EQ(h.meetings.meeting(3).Race[0], "202406090501");
+    ASSERT_TRUE(result.meetings);
+    const MeetingTable& built = *result.meetings;
+    ASSERT_EQ(built.Count(), 3);
+    EXPECT_EQ(built.meeting(1).Race[0], "202406080501");
+    EXPECT_EQ(built.meeting(2).Race[0], "202406080801");
+    EXPECT_EQ(built.meeting(3).Race[0], "202406090501");
+    EXPECT_EQ(h.observer.panels[3], "2024/06/08");
+    EXPECT_TRUE(h.meetings.empty());  // the caller swaps the new table in
 
     EXPECT_EQ(h.observer.panels[1], "ダウンロード終了");
     EXPECT_EQ(h.observer.panels[2], "");
@@ -119,15 +123,15 @@ TEST_F(StoredDownloadTest, StoredRuleOnExistingFiles) {
 
 TEST_F(StoredDownloadTest, SupplementStoresMastersAndPastRunsButLeavesMeetingFile) {
     publishWeek();
-    const std::string um = testing_fixture::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}});
-    const std::string bn = testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}});
+    const std::string um = test::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}});
+    const std::string bn = test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}});
     const std::string past = se('7', "20240520", "20240518", "05", "03", "04", "2019100001");
     const std::string pastOld = se('4', "20240520", "20240511", "05", "03", "04", "2019100001");
     h.publish("RCVN", "20240606180000", {um, bn, past, pastOld}, "M");
 
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
-    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
+    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement, h.meetings);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(h.link->opens, (std::vector<std::string>{"RACE 20240101000000 2", "RCVN 20240101000000 2"}));
     EXPECT_TRUE(h.exists(h.master("UM/2019/2019100001/UM2019100001.txt")));
@@ -153,11 +157,11 @@ TEST_F(StoredDownloadTest, FromTimeFollowsTheJanuaryRule) {
     }
     // The flows hand it to JVOpen: on 2 January last year's, on 4 January this year's.
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
     h.setNow(2025, 1, 2);
-    flows.PressButton(PdkButton::Week);
+    flows.PressButton(PdkButton::Week, h.meetings);
     h.setNow(2025, 1, 4);
-    flows.PressButton(PdkButton::MeetingInfo);
+    flows.PressButton(PdkButton::MeetingInfo, h.meetings);
     EXPECT_EQ(h.link->opens, (std::vector<std::string>{"RACE 20240101000000 2", "RACE 20250101000000 2"}));
 }
 
@@ -253,12 +257,12 @@ TEST_F(StoredDownloadTest, ReadErrorEndsTheDownloadAfterTheRecordsBeforeIt) {
 TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
     publishWeek();
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
     // The stop button is pressed in the turn of the message loop after the first record.
     h.observer.onEvents = [&] {
         if (h.observer.panels[2] == "RA20240606") flows.StopMode();
     };
-    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement);
+    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement, h.meetings);
     EXPECT_EQ(result.end, DownloadEnd::Stopped);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.tally.records, 1);
@@ -272,12 +276,12 @@ TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
 // table and the day list are rebuilt, and the panels end on the final texts.
 TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload) {
     publishWeek();
-    h.publish("RCVN", "20240606180000", {testing_fixture::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
+    h.publish("RCVN", "20240606180000", {test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
     // A file where the year folder should be: nothing below it can be created.
     h.writeFile(h.race("2024"), "x");
     DownloadFlows flows = h.flows();
-    ASSERT_EQ(flows.OpenDownloadWindow(kSid), 0);
-    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement);
+    ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
+    const FlowResult result = flows.PressButton(PdkButton::WeekSupplement, h.meetings);
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(result.end, DownloadEnd::WriteFailed);
     ASSERT_EQ(h.observer.messages.size(), 1u);
@@ -311,7 +315,8 @@ TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLi
     const std::vector<std::string> want{ra('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240609", "05", "01")};
     EXPECT_EQ(h.lines(h.meetingFile()), want);
     EXPECT_FALSE(h.exists(h.race("2024")));  // nothing else is stored
-    EXPECT_EQ(h.meetings.Count(), 2);
+    ASSERT_TRUE(result.meetings);
+    EXPECT_EQ(result.meetings->Count(), 2);
     EXPECT_TRUE(h.observer.showed(2, "RACE"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(3/3)"));
     // A file's end shows only in the counter of panel 1 here.
@@ -331,6 +336,7 @@ TEST_F(StoredDownloadTest, HistoryStoresPastRacesAndLeavesTheMeetingFile) {
     EXPECT_TRUE(h.exists(h.race("2024/20240518/SE20240518050103.txt")));
     EXPECT_FALSE(h.exists(h.race("2024/20240330/RA202403300601.txt")));  // before the from-date
     EXPECT_EQ(h.read(h.meetingFile()), "keep\r\n");
+    EXPECT_FALSE(result.meetings);  // nor the table
 }
 
 }  // namespace

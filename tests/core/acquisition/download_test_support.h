@@ -17,7 +17,7 @@
 #include "core/acquisition/jv_link.h"
 #include "core/text/clock.h"
 #include "core/acquisition/feed_test_support.h"
-#include "core/acquisition/record_fixture.h"
+#include "support/record_builder.h"
 #include "core/store/meeting_table.h"
 #include "core/records/atomic_file.h"
 
@@ -151,7 +151,7 @@ public:
         feed = std::make_unique<FeedJvLink>(feedSettingsPath(program), feedTime);
         link = std::make_unique<ProbeLink>(*feed);
         env = std::make_unique<DownloadEnvironment>(
-            DownloadEnvironment{*link, observer, sleeper, clock, folders, program, &meetings});
+            DownloadEnvironment{*link, observer, sleeper, clock, folders, program});
     }
 
     void saveSettings() { ASSERT_TRUE(saveFeedSettings(feedSettingsPath(program), feedSettings)); }
@@ -219,7 +219,7 @@ public:
     FeedWriter writer;
     RecordingObserver observer;
     FakeSleeper sleeper;
-    MeetingTable meetings;
+    MeetingTable meetings;  // the table the tests hand to the flows
     std::unique_ptr<FeedJvLink> feed;
     std::unique_ptr<ProbeLink> link;
     std::unique_ptr<DownloadEnvironment> env;
@@ -229,22 +229,22 @@ public:
 // lengths without CR LF, so the readers (and the meeting table) count them right.
 inline std::string ra(char cls, const std::string& made, const std::string& date, const std::string& venue,
                       const std::string& race) {
-    return testing_fixture::raceRecord("RA", std::string(1, cls), made, date, venue, race, 1270);
+    return test::raceRecord("RA", std::string(1, cls), made, date, venue, race, 1270);
 }
 inline std::string se(char cls, const std::string& made, const std::string& date, const std::string& venue,
                       const std::string& race, const std::string& horse, const std::string& pedigree = "2019100001") {
-    return testing_fixture::seRecord(std::string(1, cls), made, date, venue, race, horse, pedigree);
+    return test::seRecord(std::string(1, cls), made, date, venue, race, horse, pedigree);
 }
 inline std::string hr(char cls, const std::string& made, const std::string& date, const std::string& venue,
                       const std::string& race) {
-    return testing_fixture::raceRecord("HR", std::string(1, cls), made, date, venue, race, 717);
+    return test::raceRecord("HR", std::string(1, cls), made, date, venue, race, 717);
 }
 // An odds record of kind O1..O6: data class, announcement MMDDhhmm, sale flag; `mark` tells
 // records apart in a file.
 inline std::string oddsRecord(const std::string& kind, char cls, const std::string& happyo, char sale,
                               const std::string& date = "20240608", const std::string& venue = "05",
                               const std::string& race = "11", const std::string& mark = "") {
-    return testing_fixture::makeRecord(kind, 960,
+    return test::makeRecord(kind, 960,
                                        {{3, std::string(1, cls)},
                                         {4, date},
                                         {12, date},

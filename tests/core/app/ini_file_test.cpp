@@ -7,15 +7,15 @@
 #include <csignal>
 #include <functional>
 
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 using namespace std::string_literals;
 
 TEST(IniFileRewrite, KeepsEveryUntouchedLineByteForByte) {

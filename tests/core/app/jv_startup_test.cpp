@@ -7,7 +7,7 @@
 
 #include "core/acquisition/jv_link.h"
 #include "core/text/clock.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -52,7 +52,7 @@ class ScriptedLink final : public JvLink {
 };
 
 struct Startup : ::testing::Test {
-    testing::TempDir dir;
+    test::TempDir dir;
     FixedClock clock{LocalDateTime{2024, 6, 8, 9, 30, 0}};
     ScriptedLink link;
     std::vector<std::string> messages;

@@ -5,13 +5,13 @@
 
 #include "demo/demo_records.h"
 #include "core/app/main_window_data.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
-using testing::TempDir;
-using testing::writeBytes;
+using test::TempDir;
+using test::writeBytes;
 using Days = std::vector<std::string>;
 
 // A race folder with RA files for chosen days and venues.

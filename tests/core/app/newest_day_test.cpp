@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
-using testing::writeBytes;
+using test::TempDir;
+using test::writeBytes;
 
 Folders foldersIn(const TempDir& dir) {
     return Folders{(dir / "race").string() + "/", (dir / "master").string() + "/", (dir / "odds").string() + "/",

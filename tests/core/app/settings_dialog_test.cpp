@@ -7,16 +7,16 @@
 #include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
-#include "core/app/temp_dir.h"
 #include "core/text/cp932.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 // One keyring shared by the sessions of a test, as the system's outlives each run.
 class SharedStore : public CredentialStore {

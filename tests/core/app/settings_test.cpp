@@ -8,15 +8,15 @@
 #include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 const std::string kHome = "/home/rider";
 
@@ -129,6 +129,49 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"small_negative_rounds_to_zero", "-0.4", 0}, OptionCase{"empty_is_zero", "", 0},
                       OptionCase{"too_large_is_kept_in_16_bits", "99999", 32767}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindowSettings, OpenTogetherBoxesLoadTypedAndSaveWithTheVersion) {
+    struct Case {
+        const char* stored;
+        bool ticked;
+    };
+    // A box is ticked for any non-zero number, as a check box value reads.
+    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"", false}, Case{"abc", false}, Case{"2", true},
+                          Case{"-1", true}, Case{"0.4", false}}) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        writeBytes(dir / "Velbrookjv.ini", std::string("[Option]\r\nOpenRACE=") + c.stored + "\r\nOpenODDS=" +
+                                               c.stored + "\r\n");
+        IniFile ini(dir / "Velbrookjv.ini");
+        MemoryCredentialStore store;
+        const Settings s = LoadSettings(ini, store, kHome);
+        EXPECT_EQ(s.OpenRACE, c.ticked);
+        EXPECT_EQ(s.OpenODDS, c.ticked);
+    }
+
+    TempDir dir;
+    writeBytes(dir / "Velbrookjv.ini", "[Velbrook]\r\nVersion=7.7.0\r\n[Option]\r\nOdzTime=2\r\nOpenRACE=1\r\n");
+    IniFile ini(dir / "Velbrookjv.ini");
+    MemoryCredentialStore store;
+    Settings s = LoadSettings(ini, store, kHome);
+    s.OpenRACE = false;
+    s.OpenODDS = true;
+    AppIdentity id = MakeAppIdentity();
+    id.AppVersion = "9.1.2";
+    ASSERT_TRUE(SaveMainWindowSettings(ini, s, id));
+    EXPECT_EQ(ini.ReadIni("Velbrook", "Version"), "9.1.2");
+    EXPECT_EQ(ini.ReadIni("Option", "OpenRACE"), "0");
+    EXPECT_EQ(ini.ReadIni("Option", "OpenODDS"), "1");
+    EXPECT_EQ(ini.ReadIni("Option", "OdzTime"), "2");  // the rest of the section stays
+    const Settings again = LoadSettings(ini, store, kHome);
+    EXPECT_FALSE(again.OpenRACE);
+    EXPECT_TRUE(again.OpenODDS);
+
+    // A file that cannot be written says so.
+    writeBytes(dir / "plain", "x");
+    IniFile blocked(dir / "plain" / "Velbrookjv.ini");
+    EXPECT_FALSE(SaveMainWindowSettings(blocked, s, id));
+}
 
 TEST(IniInt16, KeepsNegativesForTheSectionsThatAllowThem) {
     EXPECT_EQ(IniInt16("-120"), -120);

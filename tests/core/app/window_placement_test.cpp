@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/app/window_placement.h"
-#include "core/app/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
 
 TEST(WindowPlacement, LoadClampsNegativeCornersAndAppliesTheWindowsLimits) {
     TempDir dir;

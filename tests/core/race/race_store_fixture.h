@@ -3,7 +3,6 @@
 // A local store in a temporary folder with a session over it, and writers for the record files
 // a race is loaded from. Free of the test framework, so the benchmarks use it too.
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -17,16 +16,13 @@
 #include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/records/atomic_file.h"
+#include "support/temp_dir.h"
 
 namespace velbrook::testing {
 
 class RaceStore {
   public:
-    RaceStore() : clock_(LocalDateTime{2024, 5, 26, 12, 0, 0}) {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/velbrook-race-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = tmpl;
+    RaceStore() : clock_(LocalDateTime{2024, 5, 26, 12, 0, 0}), root_(dir_.path()) {
         session_ = std::make_unique<Session>(root_.string(), root_.string(), makeCredentialStore("memory"), clock_);
         const char* names[5] = {"RACE", "MASTER", "ODDS", "BET", "LOG"};
         for (std::size_t i = 0; i < 5; ++i) {
@@ -34,10 +30,6 @@ class RaceStore {
             std::filesystem::create_directories(root_ / names[i]);
         }
         session_->refreshFolders();
-    }
-    ~RaceStore() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
     RaceStore(const RaceStore&) = delete;
     RaceStore& operator=(const RaceStore&) = delete;
@@ -220,6 +212,7 @@ class RaceStore {
     }
 
   private:
+    test::TempDir dir_;
     FixedClock clock_;
     std::filesystem::path root_;
     std::unique_ptr<Session> session_;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "record_fixture.h"
+#include "support/temp_dir.h"
 
 namespace velbrook::test {
 namespace {

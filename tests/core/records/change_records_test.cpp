@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 #include "core/records/jv_kisi.h"
 #include "core/records/jv_rec.h"
 #include "core/records/jv_slop.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 #include "core/records/odds_index.h"
 
 namespace velbrook::test {

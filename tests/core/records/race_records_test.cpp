@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 #include "core/records/jv_den.h"
 #include "core/records/jv_pay.h"
 #include "core/records/jv_sei.h"

@@ -1,4 +1,5 @@
-#include "record_fixture.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/text/clock.h"
-#include "core/acquisition/record_fixture.h"
+#include "support/record_builder.h"
 #include "core/store/meeting_table.h"
 #include "core/records/atomic_file.h"
 
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ra(char cls, const std::string& date, const std::string& venue, const std::string& race) {
-    return testing_fixture::raceRecord("RA", std::string(1, cls), "20240606", date, venue, race, 1270);
+    return test::raceRecord("RA", std::string(1, cls), "20240606", date, venue, race, 1270);
 }
 
 class MeetingTableTest : public ::testing::Test {
@@ -38,9 +38,7 @@ protected:
         for (const auto& r : ras) text += r + "\r\n";
         EXPECT_TRUE(writeFileAtomic(m_dir / "Jvinfo.txt", text + "\r\n"));
         FixedClock clock(LocalDateTime{y, m, d, 10, 0, 0});
-        MeetingTable table;
-        BuildMeetingTable(m_dir.string(), clock, table);
-        return table;
+        return BuildMeetingTable(m_dir.string(), clock);
     }
 
     // "date/venue:slot,slot,..." with the filled slots' race numbers, for compact comparisons.
@@ -116,16 +114,15 @@ TEST_F(MeetingTableTest, EdgeCases) {
 
 TEST_F(MeetingTableTest, MissingOrGarbledFileGivesWhatCanBeRead) {
     FixedClock clock(LocalDateTime{2024, 6, 7, 10, 0, 0});
-    MeetingTable t;
-    t.assign({Meeting{}});
-    BuildMeetingTable(m_dir.string(), clock, t);
+    MeetingTable t(std::vector<Meeting>{Meeting{}});
+    t = BuildMeetingTable(m_dir.string(), clock);
     EXPECT_EQ(t.Count(), 0);  // replaced whole, even by nothing
 
     // A truncated last record and a line of garbage do not disturb the readable records.
     std::string text = ra('2', "20240608", "05", "01") + "\r\n" + std::string(40, 'x') + "\r\n" +
                        ra('2', "20240608", "05", "02").substr(0, 600);
     ASSERT_TRUE(writeFileAtomic(m_dir / "Jvinfo.txt", text));
-    BuildMeetingTable(m_dir.string(), clock, t);
+    t = BuildMeetingTable(m_dir.string(), clock);
     ASSERT_GE(t.Count(), 1);
     EXPECT_EQ(t.meeting(1).Race[0], "202406080501");
 }

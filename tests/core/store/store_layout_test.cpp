@@ -7,14 +7,14 @@
 #include <fstream>
 #include <vector>
 
-#include "core/acquisition/record_fixture.h"
+#include "support/record_builder.h"
 
 namespace velbrook {
 namespace {
 
-using testing_fixture::makeRecord;
-using testing_fixture::raceRecord;
-using testing_fixture::seRecord;
+using test::makeRecord;
+using test::raceRecord;
+using test::seRecord;
 
 const Folders kFolders{"/s/race/", "/s/master/", "/s/odds/", "/s/bet/", "/s/log/"};
 

@@ -11,7 +11,6 @@
 #include "core/acquisition/jv_link.h"
 #include "core/store/store_layout.h"
 #include "core/text/clock.h"
-#include "core/store/meeting_table.h"
 
 namespace velbrook {
 namespace {
@@ -36,9 +35,8 @@ std::string fourDigits(int n) {
 
 // The race keys of the meeting table to fetch live data for, in table order.
 template <typename Visit>
-void forEachRaceKey(const MeetingTable* table, Visit visit) {
-    if (!table) return;
-    for (const Meeting& m : table->meetings()) {
+void forEachRaceKey(const MeetingTable& table, Visit visit) {
+    for (const Meeting& m : table.meetings()) {
         for (const std::string& slot : m.Race) {
             const std::string key = trimSpaces(slot);
             if (key.size() == 12 && !visit(key)) return;
@@ -73,31 +71,31 @@ void DownloadFlows::StopMode() {
     if (m_stopCurrent) m_stopCurrent();
 }
 
-void DownloadFlows::rebuildMeetings() {
-    if (m_env.meetings) BuildMeetingTable(m_env.programFolder, m_env.clock, *m_env.meetings);
+void DownloadFlows::rebuildMeetings(FlowResult& result) {
+    result.meetings = BuildMeetingTable(m_env.programFolder, m_env.clock);
 }
 
-void DownloadFlows::finishPanels() {
+void DownloadFlows::finishPanels(const MeetingTable& meetings) {
     m_env.observer.setPanel(1, "ダウンロード終了");
     m_env.observer.setPanel(2, "");
-    if (m_env.meetings && m_env.meetings->Count() > 0) m_env.observer.setPanel(3, m_env.meetings->meeting(1).JvDate);
+    if (meetings.Count() > 0) m_env.observer.setPanel(3, meetings.meeting(1).JvDate);
 }
 
-std::int32_t DownloadFlows::OpenDownloadWindow(const std::string& softwareId) {
+std::int32_t DownloadFlows::OpenDownloadWindow(const std::string& softwareId, const MeetingTable& meetings) {
     for (int p = 1; p <= 3; ++p) m_env.observer.setPanel(p, "");
-    if (m_env.meetings && m_env.meetings->Count() > 0) m_env.observer.setPanel(3, m_env.meetings->meeting(1).JvDate);
+    if (meetings.Count() > 0) m_env.observer.setPanel(3, meetings.meeting(1).JvDate);
     const std::int32_t r = m_env.link.JVInit(softwareId);
     if (r != 0) m_env.observer.showMessage("JvInitエラー:", MessageIcon::None);
     return r;
 }
 
-bool DownloadFlows::liveOdds(FlowResult& result) {
+bool DownloadFlows::liveOdds(FlowResult& result, const MeetingTable& meetings) {
     pdkODDS odds(m_env);
     long long total = 0, done = 0;
-    forEachRaceKey(m_env.meetings, [&](const std::string&) { return ++total, true; });
+    forEachRaceKey(meetings, [&](const std::string&) { return ++total, true; });
     std::string lastDate;
     bool goOn = true;
-    forEachRaceKey(m_env.meetings, [&](const std::string& key) {
+    forEachRaceKey(meetings, [&](const std::string& key) {
         m_env.observer.progress(done++, total);
         if (EndsFlow(runStep(odds, result, [&] { return odds.JvOpen("0B30", key); })) || m_stopRequested) {
             return goOn = false;
@@ -116,11 +114,11 @@ bool DownloadFlows::liveOdds(FlowResult& result) {
     return goOn;
 }
 
-bool DownloadFlows::liveResults(FlowResult& result) {
+bool DownloadFlows::liveResults(FlowResult& result, const MeetingTable& meetings) {
     pdkODDS odds(m_env);
     std::string lastDate;
     bool goOn = true;
-    forEachRaceKey(m_env.meetings, [&](const std::string& key) {
+    forEachRaceKey(meetings, [&](const std::string& key) {
         const std::string date = key.substr(0, 8);
         if (date == lastDate) return true;
         lastDate = date;
@@ -133,9 +131,11 @@ bool DownloadFlows::liveResults(FlowResult& result) {
     return goOn;
 }
 
-FlowResult DownloadFlows::PressButton(PdkButton button) {
+FlowResult DownloadFlows::PressButton(PdkButton button, const MeetingTable& meetings) {
     m_stopRequested = false;
     FlowResult result;
+    // The table the live downloads and the last panel go by: the one rebuilt here, if any.
+    auto current = [&]() -> const MeetingTable& { return result.meetings ? *result.meetings : meetings; };
     m_env.observer.setPanel(1, "ダウンロード");
     auto stopped = [&](DownloadEnd end) { return EndsFlow(end) || m_stopRequested; };
 
@@ -144,7 +144,7 @@ FlowResult DownloadFlows::PressButton(PdkButton button) {
         const DownloadEnd end = runStep(race, result, [&] { return race.JvOpen(); });
         result.tally += race.tally();
         if (stopped(end)) return result;
-        rebuildMeetings();
+        rebuildMeetings(result);
     }
     if (button == PdkButton::Week || button == PdkButton::WeekSupplement) {
         const std::string from = StoredFromTime(m_env.clock);
@@ -160,24 +160,24 @@ FlowResult DownloadFlows::PressButton(PdkButton button) {
             result.tally += toku.tally();
             if (stopped(end)) return result;
         }
-        rebuildMeetings();
+        rebuildMeetings(result);
         const LocalDateTime now = m_env.clock.now();
         m_env.observer.rebuildDayList(fourDigits(now.year), twoDigits(now.month));
     }
     if (button == PdkButton::Odds || button == PdkButton::RaceDayOdds) {
-        if (!liveOdds(result)) return result;
+        if (!liveOdds(result, current())) return result;
     }
     if (button == PdkButton::Results) {
-        if (!liveResults(result)) return result;
+        if (!liveResults(result, current())) return result;
     }
     if (button == PdkButton::MeetingInfo) {
         pdkRACE race(m_env);
         const DownloadEnd end = runStep(race, result, [&] { return race.JvOpen(); });
         result.tally += race.tally();
         if (stopped(end)) return result;
-        rebuildMeetings();
+        rebuildMeetings(result);
     }
-    finishPanels();
+    finishPanels(current());
     return result;
 }
 
@@ -191,7 +191,7 @@ FlowResult DownloadFlows::MeetingInformationWindow(const std::string& softwareId
     pdkRACE race(m_env);
     const DownloadEnd end = runStep(race, result, [&] { return race.JvOpen(); });
     result.tally += race.tally();
-    if (!EndsFlow(end)) rebuildMeetings();
+    if (!EndsFlow(end)) rebuildMeetings(result);
     return result;
 }
 

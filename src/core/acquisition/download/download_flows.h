@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/acquisition/download/download_owner.h"
+#include "core/store/meeting_table.h"
 
 namespace velbrook {
 
@@ -24,6 +26,9 @@ enum class PdkButton {
 struct FlowResult {
     DownloadTally tally;
     DownloadEnd end = DownloadEnd::Completed;  // the last stream that did not complete, else Completed
+    // The meeting table the flow built from the "Jvinfo.txt" it wrote; nullopt when the flow
+    // built none. The caller puts it in place of its own.
+    std::optional<MeetingTable> meetings;
 
     // True when something went wrong (a message box, a refused open, a failed write).
     bool failed() const { return tally.errors > 0; }
@@ -32,7 +37,9 @@ struct FlowResult {
 // The download flows a window (or the command line) runs: the download window's six buttons, the
 // meeting-information window, the meeting information window's update, the owners' colours
 // download and a history download standing in for the companion tool. Each flow reports through
-// the environment's observer and rebuilds the meeting table where the flow says so.
+// the environment's observer. The flows that need this week's race keys read them from the
+// meeting table they are handed; the flows that rebuild the table return the new one in their
+// result. A flow never changes anything but the store and the files of the program folder.
 //
 // A store write failure ends only the stream it happened in (its message shown); StopMode ends
 // the whole flow.
@@ -41,10 +48,11 @@ public:
     explicit DownloadFlows(DownloadEnvironment& env) : m_env(env) {}
 
     // The download window opening: JVInit (a failure shows "JvInitエラー:") and panel 3 showing
-    // the current racing day. Returns JVInit's result.
-    std::int32_t OpenDownloadWindow(const std::string& softwareId);
-    // One button of the download window (after OpenDownloadWindow).
-    FlowResult PressButton(PdkButton button);
+    // the current racing day of `meetings`. Returns JVInit's result.
+    std::int32_t OpenDownloadWindow(const std::string& softwareId, const MeetingTable& meetings);
+    // One button of the download window (after OpenDownloadWindow); the live downloads fetch the
+    // races of `meetings`, or of the table the button rebuilt first.
+    FlowResult PressButton(PdkButton button, const MeetingTable& meetings);
 
     // The meeting-information window: JVInit (result ignored), one timer tick, the meeting
     // information download and a rebuild of the meeting table.
@@ -66,10 +74,10 @@ public:
 private:
     template <typename Download, typename Run>
     DownloadEnd runStep(Download& download, FlowResult& result, Run run);
-    void rebuildMeetings();
-    void finishPanels();
-    bool liveOdds(FlowResult& result);
-    bool liveResults(FlowResult& result);
+    void rebuildMeetings(FlowResult& result);
+    void finishPanels(const MeetingTable& meetings);
+    bool liveOdds(FlowResult& result, const MeetingTable& meetings);
+    bool liveResults(FlowResult& result, const MeetingTable& meetings);
 
     DownloadEnvironment& m_env;
     std::mutex m_mutex;  // guards m_stopCurrent

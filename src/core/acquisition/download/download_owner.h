@@ -10,7 +10,6 @@ namespace velbrook {
 
 class Clock;
 class JvLink;
-class MeetingTable;
 
 // The icon a message box shows.
 enum class MessageIcon { None, Critical, Exclamation, Information };
@@ -60,7 +59,6 @@ struct DownloadEnvironment {
     const Clock& clock;          // today's date, for from-times and the meeting table
     Folders folders;             // RaceDir, MasterDir, OddsDir (each ending in '/')
     std::string programFolder;   // where "Jvinfo.txt" lives
-    MeetingTable* meetings = nullptr;  // the session's meeting table, rebuilt after the flows that say so
 };
 
 // What a download did, for summaries.
@@ -99,9 +97,8 @@ enum class DownloadEnd {
 // may come from another thread than the one running the download.
 using StopFlag = std::int16_t;
 
-// The number and description of an exception caught inside a download loop. The numbers follow
-// the classic run-time error numbers (7 out of memory, 9 subscript out of range, 6 overflow,
-// 5 anything else).
+// The number and description of an exception caught inside a download loop: 7 out of memory,
+// 9 subscript out of range, 6 overflow, 5 anything else.
 struct RuntimeError {
     int number = 5;
     std::string description;

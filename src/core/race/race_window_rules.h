@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/grid/color.h"
+#include "core/grid/grid.h"
+
+namespace velbrook {
+
+// How the race window's grids answer the mouse. Each grid belongs to one family.
+enum class RaceGridFamily {
+    Race,        // runner list, race card, results, payouts, prediction, data mining
+    Horse,       // one horse's runs and training, one jockey's rides, one trainer's runners
+    Record,      // record summaries and the last five runs
+    Prediction,  // the prediction tabs' grids
+    DayStaff,    // the day's jockeys and trainers
+    Plain,       // bets and owners: neither sorted nor marked
+};
+
+// The odds mark "買目追加" reads, and the user's two row marks (odd, even data rows counted from 1).
+inline constexpr Rgb kOddsMark = 0x00FFFF;
+inline constexpr Rgb kOddRowMark = 0xFFFFC0;
+inline constexpr Rgb kEvenRowMark = 0xC0FFFF;
+
+// The sort direction each column of one grid takes next (Horse family): false ascending.
+using RaceSortFlags = std::vector<bool>;
+
+// A click on header `column`: sorts the data rows (generic order) as the family does, and for the
+// Horse family flips that column's flag. A grid without data rows, or a family that does not
+// sort, is left alone. Returns true when the grid was sorted.
+bool SortRaceGrid(Grid& grid, RaceGridFamily family, std::size_t column, RaceSortFlags& flags);
+
+// A left click on data cell (row, column), rows from 0: sets or clears the user's mark in the
+// cell's back colour. A colour of a mark or a rank clears to white; any other marks the cell.
+// Returns true when the cell changed.
+bool ToggleRaceMark(Grid& grid, RaceGridFamily family, std::size_t row, std::size_t column);
+
+}  // namespace velbrook

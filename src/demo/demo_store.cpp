@@ -1,0 +1,159 @@
+#include "demo/demo_store.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/acquisition/download/download_owner.h"
+#include "core/app/open_session.h"
+#include "core/app/settings.h"
+#include "core/text/dates.h"
+#include "demo/demo_feed.h"
+#include "feed/feed_jv_link.h"
+#include "feed/feed_settings.h"
+#include "feed/feed_writer.h"
+
+namespace velbrook::demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDemoFeedFolder = "demo-feed";
+// Folders of a demo store, inside the program folder (used when the settings name none).
+constexpr std::array<const char*, 5> kDemoFolders{"JRA-VAN/RACE/", "JRA-VAN/MASTER/", "JRA-VAN/ODDS/", "BET/", "LOG/"};
+
+std::string stampOf(const LocalDateTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
+}
+
+// The moment the demo store is filled at: the Monday after the racing weekend, 13:00, when every
+// race is run, its results and final odds published and the week's changes announced; the real
+// time instead when that is later. Both the stand-in's feed clock and the program's clock show
+// it, so "today" agrees on both sides.
+LocalDateTime demoMoment(const DemoWorld& world, const LocalDateTime& now) {
+    const auto sunday = parseDate(world.sunday);
+    const CivilDate monday = civilFromDays(daysFromCivil(*sunday) + 1);
+    const LocalDateTime moment{monday.year, monday.month, monday.day, 13, 0, 0};
+    return now > moment ? now : moment;
+}
+
+void addSizeOf(const std::string& folder, DemoStoreResult& result) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) {
+            ++result.storeFiles;
+            result.storeBytes += static_cast<long long>(it->file_size(ec));
+        }
+    }
+}
+
+// An observer for a run nobody watches.
+class SilentObserver final : public DownloadObserver {
+  public:
+    void setPanel(int, const std::string&) override {}
+    void showMessage(const std::string&, MessageIcon) override {}
+};
+
+SessionOptions sessionOptions(const DemoStoreOptions& options, const std::optional<LocalDateTime>& now) {
+    SessionOptions s;
+    s.home = options.home;
+    // Downloads never need the credentials.
+    s.credentialsInMemory = true;
+    s.now = now;
+    s.createProgramFolder = true;
+    s.warn = options.warn;
+    return s;
+}
+
+}  // namespace
+
+DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
+    DemoStoreResult result;
+    const LocalDateTime today = options.now ? *options.now : SystemClock().now();
+    DemoOptions worldOptions = options.world;
+    worldOptions.date = yyyymmdd(today.date());
+
+    // The program folder and its settings, with the store inside the program folder unless the
+    // settings already name folders.
+    OpenedSession setup = OpenSession(sessionOptions(options, options.now));
+    if (!setup.session) {
+        result.error = setup.error;
+        return result;
+    }
+    const std::string programFolder = setup.session->programFolder();
+    IniFile& ini = setup.session->ini();
+    for (std::size_t i = 0; i < kDirKeys.size(); ++i) {
+        if (ini.ReadIni("Dir Directory", kDirKeys[i]).empty() &&
+            !ini.WriteIni("Dir Directory", kDirKeys[i], kDemoFolders[i])) {
+            result.error = "cannot write the settings file: " + ini.lastError();
+            return result;
+        }
+    }
+
+    // The feed.
+    result.feed = fs::path(programFolder) / kDemoFeedFolder;
+    std::error_code ec;
+    fs::remove_all(result.feed, ec);
+    const DemoWorld world = buildDemoWorld(worldOptions);
+    DemoFeedSummary feedSummary;
+    if (!writeDemoFeed(world, FeedWriter(result.feed), feedSummary, &result.error)) {
+        if (result.error.empty()) result.error = "cannot write the demo feed";
+        return result;
+    }
+    result.races = feedSummary.races;
+    result.horses = feedSummary.horses;
+    const LocalDateTime moment = demoMoment(world, today);
+
+    // The stand-in serves it, as of the demo moment, without faults or waiting.
+    const fs::path feedIni = feedSettingsPath(programFolder);
+    FeedSettings feedSettings = loadFeedSettings(feedIni);
+    feedSettings.feedFolder = kDemoFeedFolder;
+    feedSettings.serviceKey = ServiceKeyState::Ok;
+    feedSettings.speed = 0;
+    feedSettings.clock = stampOf(moment);
+    feedSettings.damaged.clear();
+    feedSettings.failAfter = 0;
+    feedSettings.statusFailCode = 0;
+    if (!saveFeedSettings(feedIni, feedSettings, &result.error)) {
+        if (result.error.empty()) result.error = "cannot write " + feedIni.string();
+        return result;
+    }
+    result.feedClock = feedSettings.clock;
+
+    // The downloads, run at the demo moment.
+    OpenedSession opened = OpenSession(sessionOptions(options, moment));
+    if (!opened.session) {
+        result.error = opened.error;
+        return result;
+    }
+    Session& session = *opened.session;
+    FeedJvLink link(feedSettingsPath(programFolder));
+    SilentObserver silent;
+    SystemSleeper sleeper;
+    DownloadEnvironment env{link, options.observer ? *options.observer : silent, sleeper, session.clock(),
+                            session.folders(), programFolder};
+    DownloadFlows flows(env);
+    const std::string sid = session.identity().SoftwareId;
+    auto step = [&](const char* name, const FlowResult& r) {
+        if (r.meetings) session.setMeetings(*r.meetings);
+        if (options.stepDone) options.stepDone(name, r);
+        result.total.tally += r.tally;
+        if (r.end != DownloadEnd::Completed) result.total.end = r.end;
+    };
+    if (flows.OpenDownloadWindow(sid, session.meetings()) != 0) ++result.total.tally.errors;
+    step("week-supplement", flows.PressButton(PdkButton::WeekSupplement, session.meetings()));
+    const std::string from = world.days.empty() ? worldOptions.date : world.days.front().date;
+    step("history", flows.History(sid, from));
+    step("odds", flows.PressButton(PdkButton::Odds, session.meetings()));
+    step("results", flows.PressButton(PdkButton::Results, session.meetings()));
+    step("changes", flows.ChangesUpdate(sid));
+    step("owners", flows.OwnersDownload(sid, false));
+
+    result.folders = session.folders();
+    for (const std::string& f : {result.folders.race, result.folders.master, result.folders.odds}) addSizeOf(f, result);
+    result.meetings = session.meetings().Count();
+    return result;
+}
+
+}  // namespace velbrook::demo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/acquisition/download/download_flows.h"
+#include "core/records/folders.h"
+#include "core/text/clock.h"
+#include "demo/demo_world.h"
+
+namespace velbrook {
+class DownloadObserver;
+}
+
+namespace velbrook::demo {
+
+struct DemoStoreOptions {
+    std::string home;                  // --home DIR; empty: the usual program folder
+    std::optional<LocalDateTime> now;  // "today"; none: the machine's clock
+    DemoOptions world;                  // seed, weeks and horses; the date is taken from "today"
+    DownloadObserver* observer = nullptr;  // the downloads' progress and messages; none: silent
+    // Told each settings problem that did not stop the run.
+    std::function<void(const std::string&)> warn;
+    // Told each download as it ends: "week-supplement", "history", "odds", "results", "changes",
+    // "owners".
+    std::function<void(const std::string& step, const FlowResult& result)> stepDone;
+};
+
+struct DemoStoreResult {
+    std::string error;  // why the store could not be made; empty when it was
+    std::filesystem::path feed;
+    std::string feedClock;  // the moment the stand-in serves the feed at, yyyymmddhhmmss
+    int races = 0;
+    int horses = 0;
+    Folders folders;
+    FlowResult total;  // all downloads together
+    int meetings = 0;  // this week's meetings after the downloads
+    long long storeFiles = 0;
+    long long storeBytes = 0;
+
+    bool ok() const { return error.empty(); }
+};
+
+// A full demo store in one go: writes a demo feed of this week's racing weekend (and the weeks
+// before it) into the program folder, points the stand-in at it, names store folders inside the
+// program folder where the settings name none, and runs the downloads a user would: this week
+// with the supplement, the history, live odds, live results, the race-day changes and the
+// owners' colours.
+DemoStoreResult CreateDemoStore(const DemoStoreOptions& options);
+
+}  // namespace velbrook::demo

@@ -1,0 +1,467 @@
+#include "gui/race/frmrace.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QStyle>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/app/session.h"
+#include "core/app/window_placement.h"
+#include "core/race/load_race.h"
+#include "gui/app/appcontext.h"
+#include "gui/race/racegrids.h"
+#include "gui/race/tabrows.h"
+#include "gui/widgets/convert.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/fonts.h"
+#include "gui/widgets/gridview.h"
+#include "gui/widgets/placement.h"
+#include "gui/widgets/statuspanels.h"
+
+namespace velbrook::gui {
+namespace {
+
+using Snapshot = std::shared_ptr<const RaceWindowData>;
+
+QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
+
+// Runs work on the shared thread pool; the future carries its result.
+template <typename R, typename F>
+QFuture<R> runOnWorker(F work) {
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// A tab page that one or more widgets fill from top to bottom.
+QWidget* page(std::initializer_list<std::pair<QWidget*, int>> parts) {
+    auto* w = new QWidget;
+    auto* box = new QVBoxLayout(w);
+    box->setContentsMargins(3, 3, 3, 3);
+    box->setSpacing(3);
+    for (const auto& [part, stretch] : parts) {
+        part->setParent(w);
+        box->addWidget(part, stretch);
+    }
+    return w;
+}
+
+// A grid no wider than maxTwips, left-aligned on its page.
+QWidget* capped(GridView* view, int maxTwips) {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    view->setParent(holder);
+    view->setMaximumWidth(twipsToPixels(maxTwips));
+    row->addWidget(view, 1);
+    row->addStretch(0);
+    return holder;
+}
+
+}  // namespace
+
+frmRACE::frmRACE(AppContext& ctx, QWidget* main)
+    : QMainWindow(main), m_ctx(ctx), m_main(main), m_data(std::make_shared<RaceWindowData>(EmptyRaceWindow())) {
+    setObjectName(QStringLiteral("frmRACE"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont("ＭＳ Ｐゴシック", 9));
+    resize(twipsToPixels(11880), twipsToPixels(7200));
+    restorePlacement(*this, m_ctx.session.ini(), placement_keys::kRace);
+    setWindowTitle(qs(m_data->caption));
+
+    buildMenus();
+    buildControls();
+    m_grids->render(*m_data);
+    layoutGrowing();
+}
+
+frmRACE::~frmRACE() = default;
+
+void frmRACE::buildMenus() {
+    QAction* toMain = menuBar()->addAction(QStringLiteral("メインメニュー(&M)"));
+    connect(toMain, &QAction::triggered, this, [this] {
+        if (!m_main) return;
+        if (m_main->isMinimized()) m_main->showNormal();
+        m_main->raise();
+        m_main->activateWindow();
+    });
+
+    // Only a context menu: its place on the bar stays hidden.
+    m_watchMenu = menuBar()->addMenu(QStringLiteral("注目馬(&C)"));
+    m_watchMenu->menuAction()->setVisible(false);
+    for (const char16_t* item : {u"追加", u"検索"}) disableUntilBuilt(m_watchMenu->addAction(QString::fromUtf16(item)));
+    m_watchMenu->addSeparator();
+    disableUntilBuilt(m_watchMenu->addAction(QStringLiteral("削除")));
+
+    QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    print->setToolTipsVisible(true);
+    disableUntilBuilt(print->addAction(QStringLiteral("プレビュー")));
+    disableUntilBuilt(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")));
+    disableUntilBuilt(menuBar()->addAction(QStringLiteral("過去全走(&S)")));
+    connect(menuBar()->addAction(QStringLiteral("オッズビュア(&O)")), &QAction::triggered, this,
+            &frmRACE::openOddsViewer);
+    connect(menuBar()->addAction(QStringLiteral("閉じる(&X)")), &QAction::triggered, this, &QWidget::close);
+}
+
+void frmRACE::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    m_grids = new RaceGrids(m_ctx.dialogs, *m_watchMenu, this);
+
+    // Combo 1 lives on the pedigree tab; 2 to 5 head the window.
+    for (int i = 1; i < 5; ++i) {
+        auto* combo = new QComboBox(central);
+        combo->setGeometry(tw(120 + (i - 1) * 2400, 120, 2295, 330));
+        m_combos[static_cast<std::size_t>(i)] = combo;
+    }
+    m_combos[0] = new QComboBox;
+    for (int i = 0; i < 5; ++i) {
+        QComboBox* combo = m_combos[static_cast<std::size_t>(i)];
+        combo->setObjectName(QStringLiteral("Combo%1").arg(i + 1));
+        combo->setMaxVisibleItems(19);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, i](int item) { comboPicked(i, item); });
+    }
+
+    m_addBets = new QPushButton(QStringLiteral("買目追加"), central);
+    m_addBets->setObjectName(QStringLiteral("Command3"));
+    m_addBets->setGeometry(tw(9720, 90, 1000, 390));
+    disableUntilBuilt(m_addBets);
+    m_close = new QToolButton(central);
+    m_close->setObjectName(QStringLiteral("Command1"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_close->setToolTip(QStringLiteral("閉じる"));
+    m_close->setGeometry(tw(10800, 90, 480, 390));
+    connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+
+    // Two rows of tabs each, as the captions need.
+    m_left = new TabRows(6, central);
+    m_left->setObjectName(QStringLiteral("SSTab1"));
+    m_left->setGeometry(tw(60, 600, 4500, 6135));
+    m_right = new TabRows(8, central);
+    m_right->setObjectName(QStringLiteral("SSTab2"));
+    m_right->setGeometry(tw(4620, 600, 7230, 6135));
+    buildLeftTabs();
+    buildRightTabs();
+
+    m_status = new StatusPanels({1500, 1500, 1500, 1500, 1500, 1500, 0}, this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setPanelAlignment(Qt::AlignCenter);
+    setStatusBar(m_status);
+
+    connect(m_grids, &RaceGrids::rowDoubleClicked, this, [this](const QString& name, int row, int column) {
+        if (name == QStringLiteral("runners")) {
+            runnerDoubleClicked(row, column);
+        } else if (name == QStringLiteral("dayJockeys") || name == QStringLiteral("dayTrainers")) {
+            // The rides of the picked jockey (trainer) come with the staff tables.
+            const bool jockey = name == QStringLiteral("dayJockeys");
+            QComboBox* combo = m_combos[jockey ? 2 : 3];
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(0);
+            m_right->setCurrentIndex(jockey ? 6 : 7);
+        }
+    });
+}
+
+void frmRACE::buildLeftTabs() {
+    using F = RaceGridFamily;
+    RaceGrids& g = *m_grids;
+    auto add = [&](const char* name, F family, int nameColumn, RaceGrids::Source source) {
+        return g.add(QString::fromUtf8(name), family, nameColumn, std::move(source), nullptr);
+    };
+    QWidget* pages[12] = {};
+    pages[0] = page({{add("runners", F::Race, 1, [](const RaceWindowData& d) -> const Grid& { return d.runners; }), 1}});
+    pages[1] = page({{add("datamining", F::Race, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.datamining; }), 1}});
+    pages[2] = page({{add("dayJockeys", F::DayStaff, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.dayJockeys; }), 1}});
+    pages[3] = page({{add("dayTrainers", F::DayStaff, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.dayTrainers; }), 1}});
+    pages[4] = page({{add("bets", F::Plain, -1, [](const RaceWindowData& d) -> const Grid& { return d.bets; }), 1}});
+    pages[5] = watchListPage();
+    for (std::size_t t = 0; t < 6; ++t) {
+        // Two prediction grids a tab: the upper one short, the lower one taking the rest.
+        auto grid = [&](std::size_t i) {
+            return add(QStringLiteral("predictions%1").arg(i).toUtf8().constData(), F::Prediction, -1,
+                       [i](const RaceWindowData& d) -> const Grid& { return d.predictions[i]; });
+        };
+        pages[6 + t] = page({{grid(2 * t), 1}, {grid(2 * t + 1), 2}});
+    }
+    for (std::size_t i = 0; i < 12; ++i) m_left->addTab(pages[i], QString::fromUtf8(kRaceLeftTabs[i]));
+}
+
+void frmRACE::buildRightTabs() {
+    using F = RaceGridFamily;
+    RaceGrids& g = *m_grids;
+    auto add = [&](const QString& name, F family, int nameColumn, RaceGrids::Source source) {
+        return g.add(name, family, nameColumn, std::move(source), nullptr);
+    };
+    auto profile = [](const char* name) {
+        auto* label = new QLabel;
+        label->setObjectName(QString::fromUtf8(name));
+        label->setFont(windowFont("ＭＳ ゴシック", 9.75));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        return label;
+    };
+    m_jockeyProfile = profile("Label2");
+    m_trainerProfile = profile("Label3");
+
+    QWidget* pages[16] = {};
+    pages[0] = page({{add(QStringLiteral("racecard"), F::Race, 3,
+                          [](const RaceWindowData& d) -> const Grid& { return d.racecard; }), 1}});
+    pages[1] = page({{capped(add(QStringLiteral("results"), F::Race, 1,
+                                 [](const RaceWindowData& d) -> const Grid& { return d.results; }),
+                             8415),
+                      1}});
+    pages[2] = page({{add(QStringLiteral("payouts"), F::Race, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.payouts; }), 1}});
+    pages[3] = page({{add(QStringLiteral("prediction"), F::Race, 8,
+                          [](const RaceWindowData& d) -> const Grid& { return d.prediction; }), 1}});
+    pages[4] = page({{add(QStringLiteral("allRuns"), F::Horse, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.allRuns; }), 1}});
+    pages[5] = page({{add(QStringLiteral("slopeTraining"), F::Horse, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.slopeTraining; }), 1}});
+    pages[6] = page({{add(QStringLiteral("jockeyRides"), F::Horse, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.jockeyRides; }), 3},
+                     {m_jockeyProfile, 1}});
+    pages[7] = page({{add(QStringLiteral("trainerRunners"), F::Horse, -1,
+                          [](const RaceWindowData& d) -> const Grid& { return d.trainerRunners; }), 3},
+                     {m_trainerProfile, 1}});
+    for (std::size_t i = 0; i < 6; ++i) {
+        GridView* v = add(QStringLiteral("records%1").arg(i), F::Record, -1,
+                          [i](const RaceWindowData& d) -> const Grid& { return d.horseRecords[i]; });
+        pages[8 + i] = page({{i == 0 ? capped(v, 10020) : v, 1}});
+    }
+    pages[14] = pedigreePage();
+    pages[15] = page({{add(QStringLiteral("owners"), F::Plain, -1,
+                           [](const RaceWindowData& d) -> const Grid& { return d.owners; }), 1}});
+    for (std::size_t i = 0; i < 16; ++i) m_right->addTab(pages[i], QString::fromUtf8(kRaceRightTabs[i]));
+}
+
+QWidget* frmRACE::watchListPage() {
+    // The watch list comes with the horse-history tabs; its controls wait, saying so.
+    auto* w = new QWidget;
+    auto* box = new QVBoxLayout(w);
+    box->setContentsMargins(3, 3, 3, 3);
+    auto* frame1 = new QGroupBox(QStringLiteral("馬名入力"), w);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* row1 = new QHBoxLayout(frame1);
+    auto* text1 = new QLineEdit(frame1);
+    text1->setObjectName(QStringLiteral("Text1"));
+    auto* add = new QPushButton(QStringLiteral("追加"), frame1);
+    add->setObjectName(QStringLiteral("Command2"));
+    row1->addWidget(text1, 1);
+    row1->addWidget(add);
+    auto* frame2 = new QGroupBox(QStringLiteral("リストをダブルクリック"), w);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* row2 = new QHBoxLayout(frame2);
+    auto* text2 = new QLineEdit(frame2);
+    text2->setObjectName(QStringLiteral("Text2"));
+    text2->setReadOnly(true);
+    row2->addWidget(text2);
+    m_watchList = new QListWidget(w);
+    m_watchList->setObjectName(QStringLiteral("List1"));
+    m_watchList->setFont(windowFont("ＭＳ Ｐゴシック", 10.5));
+    box->addWidget(frame1);
+    box->addWidget(frame2);
+    box->addWidget(m_watchList, 1);
+    for (QWidget* c : std::initializer_list<QWidget*>{text1, add, text2, m_watchList}) disableUntilBuilt(c);
+    return w;
+}
+
+QWidget* frmRACE::pedigreePage() {
+    auto* w = new QWidget;
+    m_combos[0]->setParent(w);
+    m_combos[0]->setGeometry(tw(120, 120, 2295, 330));
+    // Sire and dam, their parents, then the great-grandparents: each column halves the height.
+    constexpr int kTop = 540;
+    constexpr int kWidth = 2295;
+    for (int k = 1; k <= 14; ++k) {
+        const int column = k <= 2 ? 0 : k <= 6 ? 1 : 2;
+        const int first = column == 0 ? 1 : column == 1 ? 3 : 7;
+        const int height = column == 0 ? 2415 : column == 1 ? 1215 : 615;
+        const int step = column == 0 ? 2415 : column == 1 ? 1205 : 603;
+        auto* label = new QLabel(w);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(k));
+        label->setFrameShape(QFrame::Box);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(tw(120 + column * kWidth, kTop + (k - first) * step, kWidth, height));
+        m_pedigree[static_cast<std::size_t>(k - 1)] = label;
+    }
+    return w;
+}
+
+QComboBox& frmRACE::combo(int number) { return *m_combos.at(static_cast<std::size_t>(number - 1)); }
+
+GridView* frmRACE::grid(const QString& name) const { return m_grids->view(name); }
+
+QAction* frmRACE::menuAction(const QString& text) const {
+    for (QAction* top : menuBar()->actions()) {
+        if (top->text() == text) return top;
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->text() == text) return a;
+        }
+    }
+    return nullptr;
+}
+
+void frmRACE::disableUntilBuilt(QAction* action) {
+    action->setEnabled(false);
+    action->setToolTip(notBuiltText());
+    action->setStatusTip(notBuiltText());
+}
+
+void frmRACE::disableUntilBuilt(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(notBuiltText());
+}
+
+void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
+    const bool wasBusy = busy();
+    const quint64 generation = ++m_requested;
+    // The worker loads its own race state: nothing it reads is shared with the GUI thread.
+    auto work = [folders = m_ctx.session.folders(), settings = m_ctx.session.settings(), dayDir, raceKey,
+                 hook = m_buildHook]() -> Snapshot {
+        if (hook) hook(raceKey);
+        try {
+            return std::make_shared<const RaceWindowData>(
+                ShowRace(folders, settings, LoadRace(folders, settings, dayDir, raceKey)));
+        } catch (const std::exception& e) {
+            auto failed = std::make_shared<RaceWindowData>(EmptyRaceWindow());
+            failed->caption.clear();
+            failed->error = std::string("RACE READ ERR ") + e.what();
+            return failed;
+        }
+    };
+    auto* watcher = new QFutureWatcher<Snapshot>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A newer request is under way: this result is stale.
+        if (generation == m_requested) render(watcher->result(), generation);
+    });
+    watcher->setFuture(runOnWorker<Snapshot>(std::move(work)));
+    if (!wasBusy) Q_EMIT busyChanged(true);
+}
+
+void frmRACE::render(Snapshot data, quint64 generation) {
+    m_data = std::move(data);
+    const RaceWindowData& d = *m_data;
+    setUpdatesEnabled(false);
+    m_grids->render(d);
+    for (std::size_t i = 0; i < m_combos.size(); ++i) {
+        QComboBox* combo = m_combos[i];
+        const QSignalBlocker block(combo);
+        combo->clear();
+        for (const std::string& item : d.combos[i].items) combo->addItem(qs(item));
+        combo->setCurrentIndex(d.combos[i].selected);
+    }
+    // The labels showed a horse of the previous race.
+    for (QLabel* label : m_pedigree) label->clear();
+    comboPicked(0, m_combos[0]->currentIndex());
+    for (int p = 0; p < 7; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
+    setWindowTitle(qs(d.caption));
+    setUpdatesEnabled(true);
+    m_shown = generation;
+
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    Q_EMIT shown();
+    Q_EMIT busyChanged(false);
+    if (!d.error.empty()) m_ctx.dialogs.message(this, qs(d.error), BoxIcon::Critical);
+}
+
+void frmRACE::comboPicked(int comboIndex, int item) {
+    if (item <= 0) return;  // item 0 is the list's title
+    switch (static_cast<RaceCombo>(comboIndex)) {
+        case RaceCombo::Pedigree: {
+            const std::array<std::string, 14> labels = PedigreeLabels(*m_data, item);
+            for (std::size_t k = 0; k < labels.size(); ++k) m_pedigree[k]->setText(qs(labels[k]));
+            break;
+        }
+        // The horse's runs, the jockey's and trainer's rides and the prediction fill these tabs
+        // once they are built; the pick shows the tab.
+        case RaceCombo::Runs:
+            m_right->setCurrentIndex(4);
+            break;
+        case RaceCombo::Jockey:
+            m_right->setCurrentIndex(6);
+            break;
+        case RaceCombo::Trainer:
+            m_right->setCurrentIndex(7);
+            break;
+        case RaceCombo::Axis:
+            m_right->setCurrentIndex(3);
+            break;
+    }
+}
+
+void frmRACE::runnerDoubleClicked(int row, int column) {
+    const Grid& runners = grid(QStringLiteral("runners"))->grid();
+    if (row < 0 || static_cast<std::size_t>(row) >= runners.rowCount()) return;
+    const int horse = qs(runners.text(static_cast<std::size_t>(row), 0)).trimmed().toInt();
+    const RaceCombo target = column == 2 ? RaceCombo::Jockey : column == 3 ? RaceCombo::Trainer : RaceCombo::Runs;
+    QComboBox* combo = m_combos[static_cast<std::size_t>(target)];
+    if (horse <= 0 || horse >= combo->count()) return;
+    if (combo->currentIndex() == horse) {
+        comboPicked(static_cast<int>(target), horse);
+    } else {
+        combo->setCurrentIndex(horse);
+    }
+}
+
+void frmRACE::openOddsViewer() {
+    if (!m_data->hasOdds) {
+        m_ctx.dialogs.message(
+            this, QStringLiteral("オッズの提供は１９９３年６月からです\nオッズが見つかりません"),
+            BoxIcon::Information);
+    }
+    // With odds, the odds window opens here once it is part of the program.
+}
+
+void frmRACE::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutGrowing();
+}
+
+void frmRACE::layoutGrowing() {
+    if (!m_right || isMinimized()) return;
+    const QWidget* inner = centralWidget();
+    const int height = inner->height() - m_right->y();
+    const int width = inner->width() - m_right->x() - twipsToPixels(60);
+    if (height > 0) m_left->resize(m_left->width(), height);
+    if (height > 0 && width > 0) m_right->resize(width, height);
+}
+
+void frmRACE::closeEvent(QCloseEvent* event) {
+    if (!m_ctx.readOnly) savePlacement(*this, m_ctx.session.ini(), placement_keys::kRace);
+    event->accept();
+}
+
+}  // namespace velbrook::gui

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/race/show_race.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace velbrook::gui {
+
+struct AppContext;
+class GridView;
+class RaceGrids;
+class StatusPanels;
+class TabRows;
+
+// The race window: one race in depth, a runner-side and a race-side tab control. It shows
+// snapshots built on a worker thread (the race loaded there, then ShowRace); a request made
+// while another is being built supersedes it, and the older result is dropped when it arrives.
+class frmRACE final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // main: the main window, which the menu brings to the front; it also owns this window.
+    frmRACE(AppContext& ctx, QWidget* main);
+    ~frmRACE() override;
+
+    // Builds the snapshot of race raceKey (day folder dayDir) off the GUI thread, then shows it
+    // and the window.
+    void showRace(const std::string& dayDir, const std::string& raceKey);
+    // True while a requested snapshot is being built.
+    bool busy() const { return m_requested != m_shown; }
+    // The snapshot shown (the empty window before the first).
+    const RaceWindowData& data() const { return *m_data; }
+
+    TabRows& leftTabs() { return *m_left; }
+    TabRows& rightTabs() { return *m_right; }
+    // Combo 1 (pedigree) .. 5 (prediction axis), as RaceCombo + 1.
+    QComboBox& combo(int number);
+    // A grid by name: runners, datamining, racecard, results, payouts, prediction, owners, ...
+    GridView* grid(const QString& name) const;
+    RaceGrids& grids() { return *m_grids; }
+    QLabel& pedigreeLabel(int k) { return *m_pedigree.at(static_cast<std::size_t>(k - 1)); }
+    StatusPanels& panels() { return *m_status; }
+    // The window's menu action with this text (menus and the watch-list menu), or nullptr.
+    QAction* menuAction(const QString& text) const;
+
+    // Runs on the worker before each build (tests hold a build with it); the race key is passed.
+    void setBuildHook(std::function<void(const std::string&)> hook) { m_buildHook = std::move(hook); }
+
+  Q_SIGNALS:
+    // A build started (true) or the newest one was shown (false).
+    void busyChanged(bool busy);
+    // A snapshot was swapped in.
+    void shown();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    void buildLeftTabs();
+    void buildRightTabs();
+    QWidget* watchListPage();
+    QWidget* pedigreePage();
+    void layoutGrowing();
+    void render(std::shared_ptr<const RaceWindowData> data, quint64 generation);
+    void comboPicked(int comboIndex, int item);
+    void runnerDoubleClicked(int row, int column);
+    void openOddsViewer();
+    void disableUntilBuilt(QAction* action);
+    void disableUntilBuilt(QWidget* control);
+
+    AppContext& m_ctx;
+    QPointer<QWidget> m_main;
+    std::shared_ptr<const RaceWindowData> m_data;
+    quint64 m_requested = 0;  // generation of the newest request
+    quint64 m_shown = 0;      // generation on screen
+    std::function<void(const std::string&)> m_buildHook;
+
+    std::array<QComboBox*, 5> m_combos{};
+    QPushButton* m_addBets = nullptr;
+    QToolButton* m_close = nullptr;
+    TabRows* m_left = nullptr;
+    TabRows* m_right = nullptr;
+    StatusPanels* m_status = nullptr;
+    QMenu* m_watchMenu = nullptr;
+    RaceGrids* m_grids = nullptr;
+    std::array<QLabel*, 14> m_pedigree{};
+    QLabel* m_jockeyProfile = nullptr;
+    QLabel* m_trainerProfile = nullptr;
+    QListWidget* m_watchList = nullptr;
+};
+
+}  // namespace velbrook::gui
