@@ -4,7 +4,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_WERROR=ON
 DEMO_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velbrook-demo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo run screenshots bench format clean
+.PHONY: all deps configure build test test-asan fuzz-build fuzz demo run screenshots bench format clean
 
 all: build
 
@@ -19,6 +19,43 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (preset dev-asan, its
+# own build folder, without the GUI), the fuzz corpora replayed with them (label fuzz).
+# ASAN_CTEST_ARGS="-LE slow" leaves out the tests that drive whole downloads.
+ASAN_OPTIONS_RUN ?= detect_leaks=1:abort_on_error=1
+UBSAN_OPTIONS_RUN ?= print_stacktrace=1:halt_on_error=1
+ASAN_CTEST_ARGS ?=
+
+test-asan: deps
+	@cmake --preset dev-asan >/dev/null
+	@cmake --build --preset dev-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) \
+		ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
+
+# libFuzzer targets (clang, ASan+UBSan) in their own build folder. `make fuzz` runs each target in
+# turn for FUZZ_SECONDS on its seeds (fuzz/corpus/NAME) and dictionary; what a run learns stays in
+# $(FUZZ_BUILD_DIR)/corpus/NAME, and a crash leaves its input in $(FUZZ_BUILD_DIR)/crashes/.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_CXX ?= clang++
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= record_dump odds_time ini settings feed text
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_FUZZ=ON \
+		-DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD_DIR)/crashes
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD_DIR)/corpus/$$t; \
+		echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+		dict=""; [ -f fuzz/dict/$$t.dict ] && dict="-dict=fuzz/dict/$$t.dict"; \
+		$(FUZZ_BUILD_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
+			-artifact_prefix=$(FUZZ_BUILD_DIR)/crashes/$$t- $(FUZZ_BUILD_DIR)/corpus/$$t fuzz/corpus/$$t \
+			|| exit 1; \
+	done
 
 # First start: a demo store for this week (generated feed, every download run once). Delete
 # $(DEMO_HOME) to start again.
@@ -51,4 +88,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-asan $(FUZZ_BUILD_DIR)

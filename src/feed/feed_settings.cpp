@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "feed/feed_format.h"
 #include "core/records/atomic_file.h"
@@ -103,9 +102,10 @@ bool parseFeedSpeed(std::string_view text, double& speed) {
 
 std::string feedSpeedText(double speed) {
     if (speed <= 0) return "0";
+    // The shortest text that reads back as the same number.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", speed);
-    return buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, speed);
+    return std::string(buf, written.ptr);
 }
 
 bool isFeedClockSetting(std::string_view text) { return text == "system" || isFeedTimestamp(text); }

@@ -146,6 +146,19 @@ TEST(FeedSettings, RoundTripsAndFallsBackOnNonsense) {
     EXPECT_EQ(loaded, expected);
 }
 
+// Found by fuzzing: a speed written with six significant digits read back as another number.
+TEST(FeedSettings, SpeedsReadBackExactly) {
+    TempDir dir;
+    const fs::path file = feedSettingsPath(dir.path());
+    for (const char* text : {"00240610130000", "1.2345678", "0.1", "2.5", "1e-7", "123456789.125"}) {
+        ASSERT_TRUE(writeFileAtomic(file, std::string("[Feed]\r\nSpeed=") + text + "\r\n"));
+        const FeedSettings loaded = loadFeedSettings(file);
+        EXPECT_EQ(loaded.speed, std::stod(text)) << text;
+        ASSERT_TRUE(saveFeedSettings(file, loaded));
+        EXPECT_EQ(loadFeedSettings(file), loaded) << text << " written as " << feedSpeedText(loaded.speed);
+    }
+}
+
 TEST(FeedSettings, ParsesSpeedAndKeyWords) {
     double speed = -1;
     EXPECT_TRUE(parseFeedSpeed("instant", speed));

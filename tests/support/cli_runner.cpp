@@ -24,6 +24,8 @@ std::vector<std::string> CliRun::lines() const {
     return result;
 }
 
+std::string cliPath() { return VELBROOK_CLI_PATH; }
+
 CliRun runCli(const std::vector<std::string>& args, const CliEnv& env) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {

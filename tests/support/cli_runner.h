@@ -24,6 +24,9 @@ using CliEnv = std::vector<std::pair<std::string, std::string>>;
 // (never the desktop's keyring), then `env` on top.
 CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {});
 
+// The velbrook-cli built beside the tests, for tests that start it themselves.
+std::string cliPath();
+
 // Words of a command line as a shell splits them: at spaces, with '...' quoting.
 std::vector<std::string> shellWords(const std::string& line);
 
