@@ -16,6 +16,7 @@
 #include "core/records/jv_uma.h"
 #include "core/records/odds_readers.h"
 #include "core/text/cp932.h"
+#include "support/temp_dir.h"
 
 namespace velbrook::demo {
 namespace {
@@ -43,15 +44,16 @@ class DemoFeedTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_world = new DemoWorld(buildDemoWorld(smallOptions()));
-        s_dir = fs::temp_directory_path() / ("velbrook-demo-" + std::to_string(::getpid()));
-        fs::remove_all(s_dir);
+        s_temp = new test::TempDir();
+        s_dir = s_temp->path();
         DemoFeedSummary summary;
         std::string error;
         ASSERT_TRUE(generateDemoFeed(smallOptions(), (s_dir / "a").string(), summary, &error)) << error;
         s_summary = summary;
     }
     static void TearDownTestSuite() {
-        fs::remove_all(s_dir);
+        delete s_temp;
+        s_temp = nullptr;
         delete s_world;
     }
 
@@ -74,11 +76,13 @@ protected:
     }
 
     static DemoWorld* s_world;
+    static test::TempDir* s_temp;
     static fs::path s_dir;
     static DemoFeedSummary s_summary;
 };
 
 DemoWorld* DemoFeedTest::s_world = nullptr;
+test::TempDir* DemoFeedTest::s_temp = nullptr;
 fs::path DemoFeedTest::s_dir;
 DemoFeedSummary DemoFeedTest::s_summary;
 

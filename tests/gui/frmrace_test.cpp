@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -22,6 +21,7 @@
 
 #include "core/app/session.h"
 #include "core/race/race_state.h"
+#include "demo/demo_store.h"
 #include "gui/app/frmmain.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/tabrows.h"
@@ -143,14 +143,13 @@ class FrmRaceTest : public QObject {
         QVERIFY(m_home.isValid());
         // The held build below must not keep the next one from a worker.
         QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
-        QProcess demo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(qs("VELBROOK_CREDENTIAL_STORE"), qs("memory"));
-        demo.setProcessEnvironment(env);
-        demo.start(qs(VELBROOK_CLI_PATH), {qs("--home"), m_home.path(), qs("demo"), qs("--now"), qs("20240527"),
-                                           qs("--weeks"), qs("0")});
-        QVERIFY(demo.waitForFinished(100000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
+        demo::DemoStoreOptions options;
+        options.home = m_home.path().toStdString();
+        options.now = LocalDateTime{2024, 5, 27, 0, 0, 0};
+        options.world.weeks = 0;
+        const demo::DemoStoreResult made = demo::CreateDemoStore(options);
+        QVERIFY2(made.ok(), made.error.c_str());
     }
 
     void theMainWindowOpensItAndItShowsEveryTab() {

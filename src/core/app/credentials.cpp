@@ -121,25 +121,25 @@ std::string NormalizeCredential(std::size_t index, std::string_view text) {
 }
 
 std::optional<std::string> MemoryCredentialStore::load(std::string_view key, std::string* error) {
-    if (unavailable_) {
+    if (m_unavailable) {
         if (error) *error = "memory store switched off";
         return std::nullopt;
     }
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return std::nullopt;
     return it->second;
 }
 
 bool MemoryCredentialStore::save(std::string_view key, std::string_view value, std::string* error) {
-    if (unavailable_) {
+    if (m_unavailable) {
         if (error) *error = "memory store switched off";
         return false;
     }
     if (value.empty()) {
-        auto it = values_.find(key);
-        if (it != values_.end()) values_.erase(it);
+        auto it = m_values.find(key);
+        if (it != m_values.end()) m_values.erase(it);
     } else {
-        values_.insert_or_assign(std::string(key), std::string(value));
+        m_values.insert_or_assign(std::string(key), std::string(value));
     }
     return true;
 }

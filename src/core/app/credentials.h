@@ -43,19 +43,19 @@ class CredentialStore {
 // test uses true to stand in for the system keyring.
 class MemoryCredentialStore : public CredentialStore {
   public:
-    explicit MemoryCredentialStore(bool persistent = false) : persistent_(persistent) {}
+    explicit MemoryCredentialStore(bool persistent = false) : m_persistent(persistent) {}
     std::string name() const override { return "memory"; }
-    bool persistent() const override { return persistent_; }
+    bool persistent() const override { return m_persistent; }
     std::optional<std::string> load(std::string_view key, std::string* error = nullptr) override;
     bool save(std::string_view key, std::string_view value, std::string* error = nullptr) override;
 
     // Makes every later call fail, as an unreachable keyring does.
-    void setUnavailable(bool unavailable) { unavailable_ = unavailable; }
+    void setUnavailable(bool unavailable) { m_unavailable = unavailable; }
 
   private:
-    bool persistent_;
-    bool unavailable_ = false;
-    std::map<std::string, std::string, std::less<>> values_;
+    bool m_persistent;
+    bool m_unavailable = false;
+    std::map<std::string, std::string, std::less<>> m_values;
 };
 
 // True when the program was built with the Secret Service (libsecret).

@@ -50,14 +50,14 @@ bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 bool IniFile::exists() const { return currentStamp().present; }
 
 IniFile::Stamp IniFile::currentStamp() const {
     Stamp s;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return s;
+    if (::stat(m_path.c_str(), &st) != 0) return s;
     s.present = true;
     s.size = static_cast<std::uint64_t>(st.st_size);
     s.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -65,30 +65,30 @@ IniFile::Stamp IniFile::currentStamp() const {
     return s;
 }
 
-std::string IniFile::decode(std::string_view bytes) const { return utf8_ ? std::string(bytes) : decodeCp932(bytes); }
+std::string IniFile::decode(std::string_view bytes) const { return m_utf8 ? std::string(bytes) : decodeCp932(bytes); }
 
-std::string IniFile::encode(std::string_view text) const { return utf8_ ? std::string(text) : encodeCp932(text); }
+std::string IniFile::encode(std::string_view text) const { return m_utf8 ? std::string(text) : encodeCp932(text); }
 
 bool IniFile::fail(std::string message) {
-    error_ = std::move(message);
+    m_error = std::move(message);
     return false;
 }
 
 bool IniFile::load(bool force) {
     Stamp now = currentStamp();
-    if (!force && loaded_ && now == stamp_) return true;
-    loaded_ = false;
-    lines_.clear();
-    utf8_ = false;
+    if (!force && m_loaded && now == m_stamp) return true;
+    m_loaded = false;
+    m_lines.clear();
+    m_utf8 = false;
     if (now.present) {
         std::string bytes;
-        if (!readWholeFile(path_, bytes)) {
-            return fail("cannot read " + path_.string() + ": " + std::strerror(errno));
+        if (!readWholeFile(m_path, bytes)) {
+            return fail("cannot read " + m_path.string() + ": " + std::strerror(errno));
         }
-        parseInto(bytes, lines_, utf8_);
+        parseInto(bytes, m_lines, m_utf8);
     }
-    stamp_ = now;
-    loaded_ = true;
+    m_stamp = now;
+    m_loaded = true;
     return true;
 }
 
@@ -146,7 +146,7 @@ void IniFile::classify(Line& line) const {
 
 const IniFile::Line* IniFile::find(std::string_view section, std::string_view key) const {
     bool inSection = false;
-    for (const Line& l : lines_) {
+    for (const Line& l : m_lines) {
         if (l.kind == Kind::Section) {
             if (inSection) return nullptr;  // only the first section of the name counts
             inSection = sameName(l.name, section);
@@ -168,7 +168,7 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) {
 }
 
 std::string IniFile::defaultEol() const {
-    for (const Line& l : lines_) {
+    for (const Line& l : m_lines) {
         if (!l.eol.empty()) return l.eol;
     }
     return "\r\n";
@@ -243,21 +243,21 @@ bool IniFile::Apply(std::span<const IniEdit> edits) {
     if (edits.empty()) return true;
     // Always start from the file as it is now, never from a stale view.
     if (!load(true)) return false;
-    std::vector<Line> lines = lines_;
+    std::vector<Line> lines = m_lines;
     for (const IniEdit& e : edits) {
         if (!applyTo(lines, e)) return false;
     }
     std::string out;
-    if (utf8_) out += kUtf8Bom;
+    if (m_utf8) out += kUtf8Bom;
     for (const Line& l : lines) {
         out += l.raw;
         out += l.eol;
     }
     std::string why;
-    if (!writeFileAtomic(path_, out, &why)) return fail(why);
-    lines_ = std::move(lines);
-    stamp_ = currentStamp();
-    loaded_ = true;
+    if (!writeFileAtomic(m_path, out, &why)) return fail(why);
+    m_lines = std::move(lines);
+    m_stamp = currentStamp();
+    m_loaded = true;
     return true;
 }
 
@@ -279,7 +279,7 @@ bool IniFile::CreateWithSections(std::span<const std::string_view> sections) {
         out += "\r\n";
     }
     std::string why;
-    if (!writeFileAtomic(path_, out, &why)) return fail(why);
+    if (!writeFileAtomic(m_path, out, &why)) return fail(why);
     return load(true);
 }
 

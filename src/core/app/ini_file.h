@@ -37,7 +37,7 @@ class IniFile {
 
     explicit IniFile(std::filesystem::path path);
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return m_path; }
     bool exists() const;
 
     // The value, cut at its first NUL and after 254 characters; "" when the key is missing.
@@ -59,7 +59,7 @@ class IniFile {
     bool CreateWithSections(std::span<const std::string_view> sections);
 
     // Why the last failing call failed.
-    const std::string& lastError() const { return error_; }
+    const std::string& lastError() const { return m_error; }
 
   private:
     enum class Kind : std::uint8_t { Other, Section, Key };
@@ -88,12 +88,12 @@ class IniFile {
     const Line* find(std::string_view section, std::string_view key) const;
     bool fail(std::string message);
 
-    std::filesystem::path path_;
-    std::vector<Line> lines_;
-    bool utf8_ = false;
-    bool loaded_ = false;
-    Stamp stamp_;
-    std::string error_;
+    std::filesystem::path m_path;
+    std::vector<Line> m_lines;
+    bool m_utf8 = false;
+    bool m_loaded = false;
+    Stamp m_stamp;
+    std::string m_error;
 };
 
 }  // namespace velbrook

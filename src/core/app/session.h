@@ -20,16 +20,16 @@ class Session {
   public:
     Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
             const Clock& clock)
-        : programFolder_(std::move(programFolder)),
-          homeDir_(std::move(homeDir)),
-          ini_(IniPathFor(programFolder_)),
-          credentials_(std::move(credentials)),
-          clock_(clock) {}
+        : m_programFolder(std::move(programFolder)),
+          m_homeDir(std::move(homeDir)),
+          m_ini(IniPathFor(m_programFolder)),
+          m_credentials(std::move(credentials)),
+          m_clock(clock) {}
     // A session that keeps its clock.
     Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
             std::unique_ptr<const Clock> clock)
         : Session(std::move(programFolder), std::move(homeDir), std::move(credentials), *clock) {
-        ownClock_ = std::move(clock);
+        m_ownClock = std::move(clock);
     }
 
     Session(const Session&) = delete;
@@ -38,49 +38,49 @@ class Session {
     // Loads the settings file (creating it when missing) and sets identity and folders.
     LoadReport load() {
         LoadReport report;
-        settings_ = LoadSettings(ini_, *credentials_, homeDir_, &report);
-        identity_ = MakeAppIdentity(LoadRegistration(ini_));
+        m_settings = LoadSettings(m_ini, *m_credentials, m_homeDir, &report);
+        m_identity = MakeAppIdentity(LoadRegistration(m_ini));
         refreshFolders();
         return report;
     }
 
     // Copies Settings::Dir into the folders, as at start and after the settings dialog's OK.
-    void refreshFolders() { folders_ = FoldersFrom(settings_); }
+    void refreshFolders() { m_folders = FoldersFrom(m_settings); }
 
-    Settings& settings() { return settings_; }
-    const Settings& settings() const { return settings_; }
-    const Folders& folders() const { return folders_; }
-    const AppIdentity& identity() const { return identity_; }
-    const std::string& programFolder() const { return programFolder_; }
-    const std::string& homeDirectory() const { return homeDir_; }
-    std::string IniPath() const { return ini_.path().string(); }
-    IniFile& ini() { return ini_; }
-    CredentialStore& credentials() { return *credentials_; }
-    const Clock& clock() const { return clock_; }
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
+    const Folders& folders() const { return m_folders; }
+    const AppIdentity& identity() const { return m_identity; }
+    const std::string& programFolder() const { return m_programFolder; }
+    const std::string& homeDirectory() const { return m_homeDir; }
+    std::string IniPath() const { return m_ini.path().string(); }
+    IniFile& ini() { return m_ini; }
+    CredentialStore& credentials() { return *m_credentials; }
+    const Clock& clock() const { return m_clock; }
     // The race picked in the main window.
-    const RaceState& race() const { return race_; }
+    const RaceState& race() const { return m_race; }
     // Swaps in a race LoadRace built (an empty state releases the race) and its print title.
     void setRace(RaceState race) {
-        race_ = std::move(race);
-        settings_.PrintTitle = race_.printTitle;
+        m_race = std::move(race);
+        m_settings.PrintTitle = m_race.printTitle;
     }
     // This week's meetings; empty until the first BuildMeetingTable.
-    const MeetingTable& meetings() const { return meetings_; }
+    const MeetingTable& meetings() const { return m_meetings; }
     // Swaps in a table a build made (on the thread that owns the session).
-    void setMeetings(MeetingTable meetings) { meetings_ = std::move(meetings); }
+    void setMeetings(MeetingTable meetings) { m_meetings = std::move(meetings); }
 
   private:
-    std::string programFolder_;
-    std::string homeDir_;
-    IniFile ini_;
-    std::unique_ptr<CredentialStore> credentials_;
-    const Clock& clock_;
-    std::unique_ptr<const Clock> ownClock_;  // set when the session keeps its clock
-    Settings settings_;
-    Folders folders_;
-    AppIdentity identity_ = MakeAppIdentity();
-    RaceState race_;
-    MeetingTable meetings_;
+    std::string m_programFolder;
+    std::string m_homeDir;
+    IniFile m_ini;
+    std::unique_ptr<CredentialStore> m_credentials;
+    const Clock& m_clock;
+    std::unique_ptr<const Clock> m_ownClock;  // set when the session keeps its clock
+    Settings m_settings;
+    Folders m_folders;
+    AppIdentity m_identity = MakeAppIdentity();
+    RaceState m_race;
+    MeetingTable m_meetings;
 };
 
 }  // namespace velbrook

@@ -38,12 +38,12 @@ class SystemClock : public Clock {
 // A clock that shows the moment it was given until told otherwise.
 class FixedClock : public Clock {
   public:
-    explicit FixedClock(LocalDateTime at) : at_(at) {}
-    LocalDateTime now() const override { return at_; }
-    void set(LocalDateTime at) { at_ = at; }
+    explicit FixedClock(LocalDateTime at) : m_at(at) {}
+    LocalDateTime now() const override { return m_at; }
+    void set(LocalDateTime at) { m_at = at; }
 
   private:
-    LocalDateTime at_;
+    LocalDateTime m_at;
 };
 
 // Today as yyyymmdd.

@@ -21,18 +21,18 @@ using test::writeBytes;
 // One keyring shared by the sessions of a test, as the system's outlives each run.
 class SharedStore : public CredentialStore {
   public:
-    explicit SharedStore(MemoryCredentialStore& inner) : inner_(inner) {}
-    std::string name() const override { return inner_.name(); }
-    bool persistent() const override { return inner_.persistent(); }
+    explicit SharedStore(MemoryCredentialStore& inner) : m_inner(inner) {}
+    std::string name() const override { return m_inner.name(); }
+    bool persistent() const override { return m_inner.persistent(); }
     std::optional<std::string> load(std::string_view key, std::string* error = nullptr) override {
-        return inner_.load(key, error);
+        return m_inner.load(key, error);
     }
     bool save(std::string_view key, std::string_view value, std::string* error = nullptr) override {
-        return inner_.save(key, value, error);
+        return m_inner.save(key, value, error);
     }
 
   private:
-    MemoryCredentialStore& inner_;
+    MemoryCredentialStore& m_inner;
 };
 
 struct SettingsDialog : ::testing::Test {

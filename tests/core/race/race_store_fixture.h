@@ -22,22 +22,22 @@ namespace velbrook::testing {
 
 class RaceStore {
   public:
-    RaceStore() : clock_(LocalDateTime{2024, 5, 26, 12, 0, 0}), root_(dir_.path()) {
-        session_ = std::make_unique<Session>(root_.string(), root_.string(), makeCredentialStore("memory"), clock_);
+    RaceStore() : m_clock(LocalDateTime{2024, 5, 26, 12, 0, 0}), m_root(m_dir.path()) {
+        m_session = std::make_unique<Session>(m_root.string(), m_root.string(), makeCredentialStore("memory"), m_clock);
         const char* names[5] = {"RACE", "MASTER", "ODDS", "BET", "LOG"};
         for (std::size_t i = 0; i < 5; ++i) {
-            session_->settings().Dir[i] = (root_ / names[i]).string() + "/";
-            std::filesystem::create_directories(root_ / names[i]);
+            m_session->settings().Dir[i] = (m_root / names[i]).string() + "/";
+            std::filesystem::create_directories(m_root / names[i]);
         }
-        session_->refreshFolders();
+        m_session->refreshFolders();
     }
     RaceStore(const RaceStore&) = delete;
     RaceStore& operator=(const RaceStore&) = delete;
 
-    Session& session() { return *session_; }
-    Settings& settings() { return session_->settings(); }
-    const Folders& folders() const { return session_->folders(); }
-    const std::filesystem::path& root() const { return root_; }
+    Session& session() { return *m_session; }
+    Settings& settings() { return m_session->settings(); }
+    const Folders& folders() const { return m_session->folders(); }
+    const std::filesystem::path& root() const { return m_root; }
 
     // Writes bytes to path, creating the folders.
     static void write(const std::string& path, const std::string& bytes) {
@@ -212,10 +212,10 @@ class RaceStore {
     }
 
   private:
-    test::TempDir dir_;
-    FixedClock clock_;
-    std::filesystem::path root_;
-    std::unique_ptr<Session> session_;
+    test::TempDir m_dir;
+    FixedClock m_clock;
+    std::filesystem::path m_root;
+    std::unique_ptr<Session> m_session;
 };
 
 }  // namespace velbrook::testing

@@ -1,4 +1,5 @@
 #include "core/records/record_file.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@ namespace {
 
 class RecordFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("velbrook-rf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
         auto p = m_dir / name;
@@ -24,7 +18,8 @@ protected:
         return p;
     }
 
-    std::filesystem::path m_dir;
+    test::TempDir m_temp;
+    const std::filesystem::path m_dir = m_temp.path();
 };
 
 TEST_F(RecordFileTest, ReadsRecordsAtFixedOffsets) {

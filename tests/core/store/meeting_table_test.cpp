@@ -9,6 +9,7 @@
 #include "support/record_builder.h"
 #include "core/store/meeting_table.h"
 #include "core/records/atomic_file.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -21,15 +22,6 @@ std::string ra(char cls, const std::string& date, const std::string& venue, cons
 
 class MeetingTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        m_dir = fs::temp_directory_path() / ("velbrook_meetings_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
 
     // Writes "Jvinfo.txt" as the week's download does (trailing empty line) and builds the table
     // on the given day.
@@ -54,7 +46,8 @@ protected:
         return out;
     }
 
-    fs::path m_dir;
+    test::TempDir m_temp;
+    const fs::path m_dir = m_temp.path();
 };
 
 // Race cards of two courses on Saturday and Sunday, in a jumbled arrival order.

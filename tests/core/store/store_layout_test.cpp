@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -206,15 +207,14 @@ TEST(StoreLayoutTest, KeyChecks) {
 
 TEST(MakeDirectoryTest, CreatesParentsAndIgnoresFailures) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("velbrook-mkdir-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const test::TempDir temp;
+    const fs::path root = temp.path() / "made";
     EXPECT_TRUE(MakeDirectory(root / "a" / "b" / "c"));
     EXPECT_TRUE(fs::is_directory(root / "a" / "b" / "c"));
     EXPECT_TRUE(MakeDirectory(root.string() + "/a/b/c/"));  // existing, trailing slash
     std::ofstream(root / "file") << "x";
     EXPECT_TRUE(MakeDirectory(root / "file" / "sub"));  // cannot be made: still true, no throw
     EXPECT_FALSE(fs::exists(root / "file" / "sub"));
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "core/store/store_layout.h"
 #include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -32,21 +33,9 @@ class RecordingObserver : public StoreObserver {
 class StoreWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("velbrook-sw-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
+        m_root = m_temp.path();
         m_folders = Folders{m_root.string() + "/race/", m_root.string() + "/master/", m_root.string() + "/odds/",
                             m_root.string() + "/bet/", m_root.string() + "/log/"};
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto it = fs::recursive_directory_iterator(m_root, ec); it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(m_root, ec);
     }
 
     static std::string read(const fs::path& p) {
@@ -74,6 +63,7 @@ class StoreWriterTest : public ::testing::Test {
         return seRecord(cls, made, "20240407", "05", "11", horse, pedigree);
     }
 
+    test::TempDir m_temp;
     fs::path m_root;
     Folders m_folders;
     RecordingObserver m_observer;
