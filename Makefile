@@ -4,7 +4,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_WERROR=ON
 DEMO_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velbrook-demo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-asan fuzz-build fuzz demo run screenshots bench format clean
+.PHONY: all deps configure build test format-check test-asan fuzz-build fuzz demo run screenshots bench format clean
 
 all: build
 
@@ -84,8 +84,14 @@ bench: build
 	@$(BUILD_DIR)/bench/velbrook-bench
 	@if [ -x $(BUILD_DIR)/bench/velbrook-gui-bench ]; then $(BUILD_DIR)/bench/velbrook-gui-bench; fi
 
+FORMAT_SOURCES = find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
+
 format:
-	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@$(FORMAT_SOURCES) | xargs -0 clang-format -i
+
+# Fails on any file `make format` would change.
+format-check: deps
+	@$(FORMAT_SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan $(FUZZ_BUILD_DIR)

@@ -8,12 +8,12 @@
 #include "core/acquisition/download/download_owner.h"
 #include "core/acquisition/download/pdk_toku.h"
 #include "core/acquisition/download/stored_stream.h"
+#include "core/records/atomic_file.h"
+#include "core/store/store_writer.h"
+#include "core/text/clock.h"
 #include "feed/feed_jv_link.h"
 #include "feed/feed_settings.h"
 #include "feed/feed_writer.h"
-#include "core/store/store_writer.h"
-#include "core/text/clock.h"
-#include "core/records/atomic_file.h"
 
 // The stored-data download over a stand-in feed of a busy week: every race with its runners and
 // payouts. Compared with reading the same stream without storing, storing the records one file
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRaces = 120;   // 120 races x (1 RA + 16 SE + 1 HR) = 2160 records, one file each
+constexpr int kRaces = 120;  // 120 races x (1 RA + 16 SE + 1 HR) = 2160 records, one file each
 constexpr int kRunners = 16;
 
 std::string record(const char* kind, std::size_t length, const std::string& date, const std::string& venue,
@@ -42,25 +42,26 @@ std::string record(const char* kind, std::size_t length, const std::string& date
         put(31, "2019" + std::string(4, '0') + horse);
     }
     // Names in CP932, as the real records carry them.
-    for (std::size_t p = 60; p + 20 < length; p += 120) r.replace(p, 14, "\x93\x8C\x8B\x9E\x97\x44\x8F\x9F\x83\x4A\x83\x62\x83\x76");
+    for (std::size_t p = 60; p + 20 < length; p += 120)
+        r.replace(p, 14, "\x93\x8C\x8B\x9E\x97\x44\x8F\x9F\x83\x4A\x83\x62\x83\x76");
     return r;
 }
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 class NullObserver final : public DownloadObserver {
-public:
+  public:
     void setPanel(int, const std::string&) override {}
     void showMessage(const std::string&, MessageIcon) override {}
 };
 
 class NoSleep final : public Sleeper {
-public:
+  public:
     void sleepMs(int) override {}
 };
 
 class NullStoreObserver final : public StoreObserver {
-public:
+  public:
     void reportWriteError(const std::string&) override {}
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/race/race_store_fixture.h"
 #include "core/race/load_race.h"
+#include "core/race/race_store_fixture.h"
 
 // Picking a race in the main window: LoadRace of an 18-runner race with everything a race day has.
 
@@ -39,12 +39,18 @@ void fillStore(RaceStore& store, const demo::RaceKeyData& k, int snapshots, bool
     const char* kinds[6] = {"O1", "O2", "O3", "O4", "O5", "O6"};
     auto build = [](int i, const demo::OddsData& d) {
         switch (i) {
-            case 0: return demo::buildO1(d);
-            case 1: return demo::buildO2(d);
-            case 2: return demo::buildO3(d);
-            case 3: return demo::buildO4(d);
-            case 4: return demo::buildO5(d);
-            default: return demo::buildO6(d);
+            case 0:
+                return demo::buildO1(d);
+            case 1:
+                return demo::buildO2(d);
+            case 2:
+                return demo::buildO3(d);
+            case 3:
+                return demo::buildO4(d);
+            case 4:
+                return demo::buildO5(d);
+            default:
+                return demo::buildO6(d);
         }
     };
     const int count = snapshots > 0 ? snapshots : 1;

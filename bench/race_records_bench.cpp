@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/records/jv_den.h"
 #include "core/records/jv_sei.h"
@@ -29,18 +29,45 @@ struct Store {
         dir = std::filesystem::temp_directory_path() / ("velbrook-bench-race-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string raRec =
-            record(velbrook::JvDen::kLength,
-                   {{1, "RA720240101"}, {12, "2024010605010211"}, {33, velbrook::encodeCp932("日刊スポーツ賞　中山金杯")},
-                    {593, velbrook::encodeCp932("中山金杯")}, {605, velbrook::encodeCp932("金杯")}, {612, "073"},
-                    {615, "C"}, {617, "13"}, {619, "N00"}, {623, "999999999999999"}, {698, "2000"}, {706, "17"},
-                    {714, "00430000"}, {874, "1525"}, {882, "16"}, {888, "1"}, {889, "1"}});
-        const std::string seRec =
-            record(velbrook::JvSei::kLength,
-                   {{1, "SE720240101"}, {12, "20240106050102110305"}, {31, "2019105219"},
-                    {41, velbrook::encodeCp932("リカンカブール")}, {79, "1"}, {81, "03"}, {83, "05"}, {85, "2"},
-                    {91, velbrook::encodeCp932("田中克")}, {289, "580"}, {307, velbrook::encodeCp932("菅原明")},
-                    {325, "484+004"}, {332, "00101"}, {339, "1599"}, {343, "112"}, {352, "05050403"},
-                    {360, "0072"}, {364, "04"}, {391, "356"}, {532, "-001"}, {551, "03"}, {553, "2"}});
+            record(velbrook::JvDen::kLength, {{1, "RA720240101"},
+                                              {12, "2024010605010211"},
+                                              {33, velbrook::encodeCp932("日刊スポーツ賞　中山金杯")},
+                                              {593, velbrook::encodeCp932("中山金杯")},
+                                              {605, velbrook::encodeCp932("金杯")},
+                                              {612, "073"},
+                                              {615, "C"},
+                                              {617, "13"},
+                                              {619, "N00"},
+                                              {623, "999999999999999"},
+                                              {698, "2000"},
+                                              {706, "17"},
+                                              {714, "00430000"},
+                                              {874, "1525"},
+                                              {882, "16"},
+                                              {888, "1"},
+                                              {889, "1"}});
+        const std::string seRec = record(velbrook::JvSei::kLength, {{1, "SE720240101"},
+                                                                    {12, "20240106050102110305"},
+                                                                    {31, "2019105219"},
+                                                                    {41, velbrook::encodeCp932("リカンカブール")},
+                                                                    {79, "1"},
+                                                                    {81, "03"},
+                                                                    {83, "05"},
+                                                                    {85, "2"},
+                                                                    {91, velbrook::encodeCp932("田中克")},
+                                                                    {289, "580"},
+                                                                    {307, velbrook::encodeCp932("菅原明")},
+                                                                    {325, "484+004"},
+                                                                    {332, "00101"},
+                                                                    {339, "1599"},
+                                                                    {343, "112"},
+                                                                    {352, "05050403"},
+                                                                    {360, "0072"},
+                                                                    {364, "04"},
+                                                                    {391, "356"},
+                                                                    {532, "-001"},
+                                                                    {551, "03"},
+                                                                    {553, "2"}});
         ra = dir / "RA202401060511.txt";
         se = dir / "SE20240106051105.txt";
         std::ofstream(ra, std::ios::binary) << raRec << raRec << raRec;

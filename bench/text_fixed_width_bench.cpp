@@ -9,7 +9,7 @@ namespace {
 // Texts of the widths the grids lay out: a horse name, a race name, a mixed code text.
 const std::string kHorse = "ディープインパクト";                  // 18 bytes
 const std::string kRace = "東京優駿（日本ダービー）ＧⅠ記念競走";  // 36 bytes
-const std::string kMixed = "G1 ｻﾗ系3歳 東京芝2400m";             // half-width kana, ASCII, kanji
+const std::string kMixed = "G1 ｻﾗ系3歳 東京芝2400m";              // half-width kana, ASCII, kanji
 
 void BM_SjisMidHorseName(benchmark::State& state) {
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/app/session.h"
 #include "commands.h"
+#include "core/app/session.h"
 
 namespace velbrook::cli {
 

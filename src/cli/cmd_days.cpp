@@ -1,13 +1,12 @@
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "core/app/main_window_data.h"
 #include "cli_session.h"
 #include "commands.h"
+#include "core/app/main_window_data.h"
 
 namespace velbrook::cli {
 

@@ -1,6 +1,6 @@
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -61,8 +61,8 @@ int runDemo(Context& ctx, const DemoArgs& args) {
 
 void addDemoCommand(CLI::App& app, CommandBody& chosen) {
     auto args = std::make_shared<DemoArgs>();
-    CLI::App* sub = addSubcommand(
-        app, "demo", "generate a demo feed for today and download it all: a full store in one command");
+    CLI::App* sub =
+        addSubcommand(app, "demo", "generate a demo feed for today and download it all: a full store in one command");
     addNowOption(*sub, args->now);
     addDemoOptions(*sub, args->options);
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runDemo(ctx, *args); }; });

@@ -1,12 +1,11 @@
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <memory>
 #include <ostream>
 
-#include "demo/demo_feed.h"
 #include "commands.h"
 #include "core/text/dates.h"
+#include "demo/demo_feed.h"
 
 namespace velbrook::cli {
 

@@ -1,14 +1,13 @@
 #include <CLI/CLI.hpp>
-
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "core/app/session.h"
 #include "commands.h"
-#include "download_support.h"
+#include "core/app/session.h"
 #include "core/text/dates.h"
+#include "download_support.h"
 
 namespace velbrook::cli {
 namespace {
@@ -66,27 +65,27 @@ int runDownload(Context& ctx, const DownloadArgs& args) {
     const std::string& sid = run->session().identity().SoftwareId;
     FlowResult result;
     switch (choice.what) {
-    case What::Button:
-        if (flows.OpenDownloadWindow(sid, run->session().meetings()) != 0) ++result.tally.errors;
-        {
-            FlowResult pressed = flows.PressButton(choice.button, run->session().meetings());
-            pressed.tally += result.tally;
-            result = pressed;
-        }
-        break;
-    case What::Meeting:
-        result = flows.MeetingInformationWindow(sid);
-        break;
-    case What::Changes:
-        result = flows.ChangesUpdate(sid);
-        break;
-    case What::Owners:
-    case What::OwnersStore:
-        result = flows.OwnersDownload(sid, choice.what == What::OwnersStore);
-        break;
-    case What::History:
-        result = flows.History(sid, from);
-        break;
+        case What::Button:
+            if (flows.OpenDownloadWindow(sid, run->session().meetings()) != 0) ++result.tally.errors;
+            {
+                FlowResult pressed = flows.PressButton(choice.button, run->session().meetings());
+                pressed.tally += result.tally;
+                result = pressed;
+            }
+            break;
+        case What::Meeting:
+            result = flows.MeetingInformationWindow(sid);
+            break;
+        case What::Changes:
+            result = flows.ChangesUpdate(sid);
+            break;
+        case What::Owners:
+        case What::OwnersStore:
+            result = flows.OwnersDownload(sid, choice.what == What::OwnersStore);
+            break;
+        case What::History:
+            result = flows.History(sid, from);
+            break;
     }
     run->keepMeetings(result);
     run->observer().clearLine();
@@ -119,8 +118,8 @@ void addDownloadCommand(CLI::App& app, CommandBody& chosen) {
         app, "download", "run a download flow through the data service's stand-in into the store and print a summary");
     std::string flows;
     for (const auto& [name, choice] : choices()) flows += (flows.empty() ? "" : ", ") + name;
-    sub->add_option("week|week-supplement|raceday|odds|results|meeting|changes|owners|owners-store|history",
-                    args->what, "the download: " + flows)
+    sub->add_option("week|week-supplement|raceday|odds|results|meeting|changes|owners|owners-store|history", args->what,
+                    "the download: " + flows)
         ->required()
         ->type_name("");
     sub->add_option("--from", args->from, "history: the first day to download")

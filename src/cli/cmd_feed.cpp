@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -7,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "feed/feed_settings.h"
-#include "core/app/settings.h"
 #include "commands.h"
+#include "core/app/settings.h"
+#include "feed/feed_settings.h"
 
 namespace velbrook::cli {
 namespace {
@@ -67,8 +66,8 @@ int runFeedSettings(Context& ctx, const FeedSettingsArgs& args) {
 
 void addFeedSettingsCommand(CLI::App& app, CommandBody& chosen) {
     auto args = std::make_shared<FeedSettingsArgs>();
-    CLI::App* sub = addSubcommand(app, "feed-settings",
-                                  "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)");
+    CLI::App* sub = addSubcommand(
+        app, "feed-settings", "show or change the JV-Link stand-in's settings (feedjvlink.ini in the program folder)");
     addCheckedOption(
         *sub, "--feed", args->feed, "DIR", [](const std::string& v) { return !v.empty(); }, "a folder",
         "the folder of the feed the stand-in serves");
@@ -85,7 +84,8 @@ void addFeedSettingsCommand(CLI::App& app, CommandBody& chosen) {
             double speed = 0;
             return parseFeedSpeed(v, speed);
         },
-        "files per second (0 or instant: no waiting)", "files the stand-in downloads a second (0 or instant: no waiting)");
+        "files per second (0 or instant: no waiting)",
+        "files the stand-in downloads a second (0 or instant: no waiting)");
     addCheckedOption(*sub, "--clock", args->clock, "YYYYMMDDhhmmss|system", isFeedClockSetting,
                      "YYYYMMDDhhmmss or system", "the stand-in's time: a fixed start time, or the system's");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runFeedSettings(ctx, *args); }; });

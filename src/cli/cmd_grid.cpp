@@ -1,11 +1,10 @@
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli_session.h"
 #include "commands.h"
@@ -181,8 +180,9 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
     addGridFormatOption(*sub, args->format);
     sub->add_option("--horse", args->horse, "only the row of horse N (pedigree); the horse of allruns and slope")
         ->type_name("N");
-    sub->add_option("--code", args->code, "the jockey's or trainer's code (jockey, trainer: the profile follows the "
-                                          "grid, as '#' lines or the JSON member \"profile\")")
+    sub->add_option("--code", args->code,
+                    "the jockey's or trainer's code (jockey, trainer: the profile follows the "
+                    "grid, as '#' lines or the JSON member \"profile\")")
         ->type_name("C");
     sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
         ->type_name("YYYYMMDDhhmm");

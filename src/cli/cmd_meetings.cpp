@@ -1,12 +1,11 @@
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "commands.h"
-#include "download_support.h"
 #include "core/store/meeting_table.h"
+#include "download_support.h"
 
 namespace velbrook::cli {
 

@@ -1,8 +1,7 @@
 #include <CLI/CLI.hpp>
-
 #include <charconv>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -101,15 +100,17 @@ void addOddsMovementCommand(CLI::App& app, CommandBody& chosen) {
             [](std::string& v) {
                 return ParseMovementType(v) ? std::string()
                                             : "expects win, place, wakren, umaren, wide, umatan, sanrenpuku or "
-                                              "sanrentan, got '" + v + "'";
+                                              "sanrentan, got '" +
+                                                  v + "'";
             },
             ""));
     sub->add_option_function<std::string>(
            "--format", [args](const std::string& v) { args->json = v == "json"; }, "tsv (the default) or json")
         ->type_name("tsv|json")
         ->check(CLI::IsMember({"tsv", "json"}).description(""));
-    addCountOption(*sub, "--top", [args](long long v) { args->top = static_cast<int>(v); }, 0, 4896,
-                   "the leading combinations to follow (default 10; 0: every combination)");
+    addCountOption(
+        *sub, "--top", [args](long long v) { args->top = static_cast<int>(v); }, 0, 4896,
+        "the leading combinations to follow (default 10; 0: every combination)");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runOddsMovement(ctx, *args); }; });
 }
 

@@ -1,15 +1,14 @@
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "core/store/store_layout.h"
 #include "cli_session.h"
 #include "commands.h"
-#include "grid_printer.h"
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
+#include "core/store/store_layout.h"
+#include "grid_printer.h"
 
 namespace velbrook::cli {
 
@@ -49,11 +48,13 @@ int runRace(Context& ctx, const RaceArgs& args) {
 
 void addRaceCommand(CLI::App& app, CommandBody& chosen) {
     auto args = std::make_shared<RaceArgs>();
-    CLI::App* sub = addSubcommand(
-        app, "race", "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the status panels, the race window's caption and panels)");
+    CLI::App* sub = addSubcommand(app, "race",
+                                  "load race YYYYMMDDJJRR as the main window does and print its runner grid (and the "
+                                  "status panels, the race window's caption and panels)");
     sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
     addGridFormatOption(*sub, args->format);
-    sub->add_flag("--panels", args->panels, "print the two status panels' texts, the race window's caption and its seven panels before the grid");
+    sub->add_flag("--panels", args->panels,
+                  "print the two status panels' texts, the race window's caption and its seven panels before the grid");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runRace(ctx, *args); }; });
 }
 

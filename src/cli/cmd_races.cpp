@@ -1,13 +1,12 @@
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "core/store/store_layout.h"
-#include "core/app/main_window_data.h"
 #include "cli_session.h"
 #include "commands.h"
+#include "core/app/main_window_data.h"
+#include "core/store/store_layout.h"
 #include "grid_printer.h"
 
 namespace velbrook::cli {
@@ -30,7 +29,8 @@ int runRaces(Context& ctx, const RacesArgs& args) {
     Grid grid(RaceListColumns());
     for (const RaceListRow& row : ListRacesOfDay(rs->session->folders(), date)) {
         const std::size_t r = grid.addRow();
-        for (int c = 0; c < kRaceListColumns; ++c) grid.cell(r, static_cast<std::size_t>(c)).text = RaceListText(row, c);
+        for (int c = 0; c < kRaceListColumns; ++c)
+            grid.cell(r, static_cast<std::size_t>(c)).text = RaceListText(row, c);
     }
     PrintGrid(ctx.out, grid, format);
     return 0;

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -15,7 +14,8 @@
 namespace velbrook::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: velbrook-cli record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]";
+constexpr const char* kUsage =
+    "usage: velbrook-cli record KIND FILE [--index N] [--time YYYYMMDDhhmm] [--axis N] [--tosu N]";
 
 int badArguments(Context& ctx, const std::string& message) {
     ctx.err << "velbrook-cli record: " << message << "\n" << kUsage << "\n";
@@ -78,21 +78,24 @@ void addRecordCommand(CLI::App& app, CommandBody& chosen) {
         ->required()
         ->type_name("");
     sub->add_option("FILE", args->file, "the record file")->required()->type_name("");
-    addCountOption(*sub, "--index", [&o](long long n) { o.index = static_cast<int>(n); }, 1, 999999999,
-                   "load record N of the file instead of the one the program would");
-    sub->add_option_function<std::string>("--time", [&o](const std::string& v) { o.time = v; },
-                                          "odds kinds: the snapshot current at that time")
+    addCountOption(
+        *sub, "--index", [&o](long long n) { o.index = static_cast<int>(n); }, 1, 999999999,
+        "load record N of the file instead of the one the program would");
+    sub->add_option_function<std::string>(
+           "--time", [&o](const std::string& v) { o.time = v; }, "odds kinds: the snapshot current at that time")
         ->type_name("YYYYMMDDhhmm")
         ->check(CLI::Validator(
             [](std::string& v) {
                 return v.size() == 12 && parseCount(v, 0, 999999999999) ? std::string()
-                                                                         : "expects YYYYMMDDhhmm, got '" + v + "'";
+                                                                        : "expects YYYYMMDDhhmm, got '" + v + "'";
             },
             ""));
-    addCountOption(*sub, "--axis", [&o](long long n) { o.axis = static_cast<int>(n); }, 1, 18,
-                   "O5 and O6: the axis horse of the rankings (default 1)");
-    addCountOption(*sub, "--tosu", [&o](long long n) { o.tosu = static_cast<int>(n); }, 1, 18,
-                   "DM: the runner count of the ranking (default 18)");
+    addCountOption(
+        *sub, "--axis", [&o](long long n) { o.axis = static_cast<int>(n); }, 1, 18,
+        "O5 and O6: the axis horse of the rankings (default 1)");
+    addCountOption(
+        *sub, "--tosu", [&o](long long n) { o.tosu = static_cast<int>(n); }, 1, 18,
+        "DM: the runner count of the ranking (default 18)");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runRecord(ctx, *args); }; });
 }
 

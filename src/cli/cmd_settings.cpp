@@ -1,10 +1,9 @@
 #include <CLI/CLI.hpp>
-
 #include <ostream>
 
+#include "commands.h"
 #include "core/app/credentials.h"
 #include "core/app/open_session.h"
-#include "commands.h"
 
 namespace velbrook::cli {
 

@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 
@@ -40,8 +39,8 @@ std::optional<long long> parseCount(std::string_view text, long long lo, long lo
     return value;
 }
 
-CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::function<void(long long)> store,
-                            long long lo, long long hi, const std::string& description) {
+CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::function<void(long long)> store, long long lo,
+                            long long hi, const std::string& description) {
     const std::string takes = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
     return sub
         .add_option_function<std::string>(
@@ -54,9 +53,9 @@ CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::functio
             ""));
 }
 
-CLI::Option* addCheckedOption(CLI::App& sub, const std::string& name, std::optional<std::string>& target, const std::string& typeName,
-                              std::function<bool(const std::string&)> accept, const std::string& takes,
-                              const std::string& description) {
+CLI::Option* addCheckedOption(CLI::App& sub, const std::string& name, std::optional<std::string>& target,
+                              const std::string& typeName, std::function<bool(const std::string&)> accept,
+                              const std::string& takes, const std::string& description) {
     return sub.add_option(name, target, description)
         ->type_name(typeName)
         ->check(CLI::Validator(

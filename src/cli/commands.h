@@ -60,14 +60,14 @@ CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::strin
 std::optional<long long> parseCount(std::string_view text, long long lo, long long hi);
 
 // An option NAME N taking a whole number within [lo, hi] (read by parseCount), handed to `store`.
-CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::function<void(long long)> store,
-                            long long lo, long long hi, const std::string& description);
+CLI::Option* addCountOption(CLI::App& sub, const std::string& name, std::function<void(long long)> store, long long lo,
+                            long long hi, const std::string& description);
 
 // An option NAME VALUE (VALUE being `typeName` in the help) whose value `accept` checks; a value
 // refused is a usage error with the message "NAME takes `takes`".
-CLI::Option* addCheckedOption(CLI::App& sub, const std::string& name, std::optional<std::string>& target, const std::string& typeName,
-                              std::function<bool(const std::string&)> accept, const std::string& takes,
-                              const std::string& description);
+CLI::Option* addCheckedOption(CLI::App& sub, const std::string& name, std::optional<std::string>& target,
+                              const std::string& typeName, std::function<bool(const std::string&)> accept,
+                              const std::string& takes, const std::string& description);
 
 // --now YYYYMMDD[hhmm[ss]]: the program's time instead of the system's.
 void addNowOption(CLI::App& sub, std::optional<LocalDateTime>& now);

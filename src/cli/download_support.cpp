@@ -92,8 +92,9 @@ void TerminalObserver::draw(bool force) {
         constexpr int kBar = 20;
         const long long done = std::min(m_done, m_total);
         const int filled = static_cast<int>(done * kBar / m_total);
-        line = "[" + std::string(static_cast<std::size_t>(filled), '#') + std::string(static_cast<std::size_t>(kBar - filled), '.') +
-               "] " + std::to_string(done) + "/" + std::to_string(m_total) + " ";
+        line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+               std::string(static_cast<std::size_t>(kBar - filled), '.') + "] " + std::to_string(done) + "/" +
+               std::to_string(m_total) + " ";
     }
     line += m_panels[1];
     if (!m_panels[2].empty()) line += "  " + m_panels[2];
@@ -133,9 +134,9 @@ std::unique_ptr<DownloadRun> DownloadRun::open(Context& ctx, const std::optional
     const std::string& programFolder = run->m_session->programFolder();
     run->m_link = std::make_unique<FeedJvLink>(feedSettingsPath(programFolder));
     run->m_observer = std::make_unique<TerminalObserver>(ctx.err, ::isatty(STDERR_FILENO) == 1);
-    run->m_env = std::make_unique<DownloadEnvironment>(DownloadEnvironment{
-        *run->m_link, *run->m_observer, run->m_sleeper, run->m_session->clock(), run->m_session->folders(),
-        programFolder});
+    run->m_env = std::make_unique<DownloadEnvironment>(DownloadEnvironment{*run->m_link, *run->m_observer,
+                                                                           run->m_sleeper, run->m_session->clock(),
+                                                                           run->m_session->folders(), programFolder});
     return run;
 }
 
@@ -145,22 +146,22 @@ void DownloadRun::keepMeetings(const FlowResult& result) {
 
 const char* endName(DownloadEnd end) {
     switch (end) {
-    case DownloadEnd::Completed:
-        return "completed";
-    case DownloadEnd::Stopped:
-        return "stopped";
-    case DownloadEnd::OpenError:
-        return "open-error";
-    case DownloadEnd::StatusError:
-        return "status-error";
-    case DownloadEnd::DamagedFile:
-        return "damaged-file";
-    case DownloadEnd::ReadError:
-        return "read-error";
-    case DownloadEnd::RuntimeError:
-        return "runtime-error";
-    case DownloadEnd::WriteFailed:
-        return "write-failed";
+        case DownloadEnd::Completed:
+            return "completed";
+        case DownloadEnd::Stopped:
+            return "stopped";
+        case DownloadEnd::OpenError:
+            return "open-error";
+        case DownloadEnd::StatusError:
+            return "status-error";
+        case DownloadEnd::DamagedFile:
+            return "damaged-file";
+        case DownloadEnd::ReadError:
+            return "read-error";
+        case DownloadEnd::RuntimeError:
+            return "runtime-error";
+        case DownloadEnd::WriteFailed:
+            return "write-failed";
     }
     return "?";
 }

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "commands.h"
 #include "core/acquisition/download/download_flows.h"
 #include "core/acquisition/download/download_owner.h"
-#include "feed/feed_jv_link.h"
-#include "core/text/clock.h"
 #include "core/app/session.h"
-#include "commands.h"
+#include "core/text/clock.h"
+#include "feed/feed_jv_link.h"
 
 namespace velbrook::cli {
 
@@ -19,7 +19,7 @@ namespace velbrook::cli {
 // a terminal (redrawn at most ten times a second, with a bar while a count is known), message
 // texts on standard error. Off a terminal only the messages are written.
 class TerminalObserver final : public DownloadObserver {
-public:
+  public:
     TerminalObserver(std::ostream& err, bool terminal);
     ~TerminalObserver() override;
 
@@ -31,7 +31,7 @@ public:
     // The last text of status panel 1..3.
     const std::string& panel(int index) const { return m_panels[index >= 1 && index <= 3 ? index : 0]; }
 
-private:
+  private:
     void draw(bool force);
 
     std::ostream& m_err;
@@ -47,7 +47,7 @@ std::optional<LocalDateTime> parseNow(const std::string& text);
 
 // A session, the stand-in control and the download environment of one command run.
 class DownloadRun {
-public:
+  public:
     // Opens the session as the program does at start (creating the program folder and the
     // settings file when missing). On failure returns nullptr with the reason written to err.
     static std::unique_ptr<DownloadRun> open(Context& ctx, const std::optional<LocalDateTime>& now,
@@ -61,7 +61,7 @@ public:
     // Puts the meeting table a flow rebuilt in place of the session's.
     void keepMeetings(const FlowResult& result);
 
-private:
+  private:
     DownloadRun() = default;
 
     std::unique_ptr<Session> m_session;

@@ -1,8 +1,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "record_dump.h"
 #include "core/records/change_records.h"
+#include "record_dump.h"
 
 namespace velbrook::cli {
 namespace {
@@ -42,9 +42,7 @@ void putEntries(const R& r, int count, std::initializer_list<NamedEntry<R>> memb
         for (int i = 1; i <= count; ++i) out.put(m.name, i, (r.*m.get)(i));
 }
 
-void putState(const JvRecord& r, DumpWriter& out) {
-    putFileCount(r, out);
-}
+void putState(const JvRecord& r, DumpWriter& out) { putFileCount(r, out); }
 
 // Loads the record a plain Jv_Open takes, or record N with --index. Prints File and Count and
 // returns whether a record was loaded (only then do the members follow).

@@ -1,12 +1,12 @@
 #include <string>
 
-#include "record_dump.h"
 #include "core/records/jv_kisi.h"
 #include "core/records/jv_rec.h"
 #include "core/records/jv_slop.h"
 #include "core/records/jv_tok.h"
 #include "core/records/jv_uma.h"
 #include "core/records/v_banusi.h"
+#include "record_dump.h"
 
 namespace velbrook::cli {
 namespace {
@@ -37,7 +37,6 @@ void grid(DumpWriter& w, std::string_view member, int rows, int cols, F value) {
         for (int j = 1; j <= cols; ++j) w.put(member, i, j, value(i, j));
     }
 }
-
 
 bool dumpUma(const std::string& file, const DumpOptions& o, DumpWriter& w) {
     if (o.time) return false;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/grid/color.h"
-#include "record_dump.h"
 #include "core/records/odds_readers.h"
+#include "record_dump.h"
 
 namespace velbrook::cli {
 namespace {
@@ -153,12 +153,8 @@ bool dumpTriples(const std::string& file, const DumpOptions& o, DumpWriter& out)
 
 std::vector<KindDumper> oddsDumpers() {
     return {
-        {"O1", dumpO1},
-        {"O2", dumpPairs<vUma>},
-        {"O3", dumpPairs<vWide>},
-        {"O4", dumpPairs<vTan>},
-        {"O5", dumpTriples<vFuk>},
-        {"O6", dumpTriples<vTan3>},
+        {"O1", dumpO1},          {"O2", dumpPairs<vUma>},   {"O3", dumpPairs<vWide>},
+        {"O4", dumpPairs<vTan>}, {"O5", dumpTriples<vFuk>}, {"O6", dumpTriples<vTan3>},
     };
 }
 

@@ -1,9 +1,8 @@
-#include "record_dump.h"
-
 #include "core/grid/color.h"
 #include "core/records/jv_den.h"
 #include "core/records/jv_pay.h"
 #include "core/records/jv_sei.h"
+#include "record_dump.h"
 
 namespace velbrook::cli {
 namespace {

@@ -24,9 +24,7 @@ std::optional<int> intArg(std::string_view s) {
     return v;
 }
 
-bool allDigits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 std::optional<MultiMode> multiMode(std::string_view s) {
     constexpr std::array<std::string_view, 4> kModes{"box", "formation", "axis2", "axis1"};
@@ -104,9 +102,12 @@ std::optional<OddsGridRequest> ParseOddsGridArgs(Context& ctx, const std::vector
     if (!IsOddsGridName(r.name)) return fail("unknown grid '" + r.name + "'");
     if (r.key.empty()) return fail("give a race key YYYYMMDDJJRR");
     std::size_t wanted = 0;
-    if (r.name == "matrix") wanted = 2;
-    else if (r.name == "multi" || r.name == "popular" || r.name == "onehorse") wanted = 1;
-    if (r.params.size() != wanted) return fail(r.name + " takes " + std::to_string(wanted) + " argument(s) after its name");
+    if (r.name == "matrix")
+        wanted = 2;
+    else if (r.name == "multi" || r.name == "popular" || r.name == "onehorse")
+        wanted = 1;
+    if (r.params.size() != wanted)
+        return fail(r.name + " takes " + std::to_string(wanted) + " argument(s) after its name");
     return r;
 }
 
@@ -161,13 +162,17 @@ int PrintOddsGrid(Context& ctx, const OddsGridRequest& req) {
     std::optional<Grid> grid;
     if (req.name == "oddslist" || req.name == "oddsranks" || req.name == "payoutlist") {
         OddsShowData d = OddsShow(race, marks);
-        grid = req.name == "oddslist" ? std::move(d.oddsList) : req.name == "oddsranks" ? std::move(d.popularity)
-                                                                                        : std::move(d.payouts);
+        grid = req.name == "oddslist"    ? std::move(d.oddsList)
+               : req.name == "oddsranks" ? std::move(d.popularity)
+                                         : std::move(d.payouts);
     } else if (req.name == "matrix") {
         int axis = 0;
-        if (*type == BetType::Sanrenpuku || *type == BetType::Sanrentan) axis = req.axis ? *req.axis : race.CurWak.SrtTanUma(1);
+        if (*type == BetType::Sanrenpuku || *type == BetType::Sanrentan)
+            axis = req.axis ? *req.axis : race.CurWak.SrtTanUma(1);
         auto m = MatrixUma(race, mode, *type, axis);
-        if (!m) return nothing("no " + std::string(BetTypeName(*type)) + " odds (or no axis horse " + std::to_string(axis) + ")");
+        if (!m)
+            return nothing("no " + std::string(BetTypeName(*type)) + " odds (or no axis horse " + std::to_string(axis) +
+                           ")");
         grid = std::move(m->grid);
     } else if (req.name == "multi" || req.name == "onehorse") {
         auto lists = req.name == "multi" ? MultiSelect(race, *multi, marks) : MultiUma(race, horse);
@@ -176,7 +181,7 @@ int PrintOddsGrid(Context& ctx, const OddsGridRequest& req) {
     } else if (req.name == "popular") {
         const bool ordered = *type == BetType::Umatan || *type == BetType::Sanrentan;
         grid = *type == BetType::Umaren || *type == BetType::Umatan ? NinkiList(race, ordered ? 1 : 0)
-                                                                      : NinkiList3(race, ordered ? 1 : 0);
+                                                                    : NinkiList3(race, ordered ? 1 : 0);
         if (!grid) return nothing("no " + std::string(BetTypeName(*type)) + " odds");
     }
     PrintGrid(ctx.out, *grid, req.format);

@@ -1,9 +1,8 @@
 #include "grid_printer.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
@@ -22,9 +21,12 @@ std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 const char* alignName(Align a) {
     switch (a) {
-        case Align::Left: return "left";
-        case Align::Center: return "center";
-        case Align::Right: return "right";
+        case Align::Left:
+            return "left";
+        case Align::Center:
+            return "center";
+        case Align::Right:
+            return "right";
     }
     return "left";
 }

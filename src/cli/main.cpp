@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@ namespace {
 // The program's help lists every command with its arguments as the command line takes them;
 // a command's help starts with the same line, then describes each argument and option.
 class HelpFormatter final : public CLI::Formatter {
-public:
+  public:
     // "KEY [--format tsv|json] [--panels]"
     static std::string arguments(const CLI::App& app) {
         std::string text;
@@ -35,8 +34,8 @@ public:
         const CLI::App* parent = app->get_parent();
         if (!parent) return "usage: " + app->get_name() + " [--home DIR] COMMAND [ARGS...]\n";
         const std::string args = arguments(*app);
-        return "\nusage: " + parent->get_name() + " [--home DIR] " + app->get_name() + (args.empty() ? "" : " ") + args +
-               "\n";
+        return "\nusage: " + parent->get_name() + " [--home DIR] " + app->get_name() + (args.empty() ? "" : " ") +
+               args + "\n";
     }
 
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
@@ -50,7 +49,8 @@ public:
                            "commands:\n";
         for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
             const std::string args = arguments(*sub);
-            text += "  " + sub->get_name() + (args.empty() ? "" : " ") + args + "\n      " + sub->get_description() + "\n";
+            text +=
+                "  " + sub->get_name() + (args.empty() ? "" : " ") + args + "\n      " + sub->get_description() + "\n";
         }
         return text;
     }

@@ -21,7 +21,7 @@ struct DumpOptions {
 
 // Writes `Member=value` lines exactly (no trimming), one per call.
 class DumpWriter {
-public:
+  public:
     explicit DumpWriter(std::ostream& out) : m_out(out) { m_line.reserve(256); }
     void put(std::string_view member, std::string_view value);
     void put(std::string_view member, int i, std::string_view value);
@@ -31,7 +31,7 @@ public:
     void putInt(std::string_view member, int i, long long value) { put(member, i, std::to_string(value)); }
     void putFlag(std::string_view member, bool value) { putInt(member, value ? -1 : 0); }
 
-private:
+  private:
     std::ostream& m_out;
     std::string m_line;
 };
@@ -68,9 +68,9 @@ struct KindDumper {
 };
 
 // Each group lives in its own file.
-std::vector<KindDumper> raceDumpers();     // RA SE HR
-std::vector<KindDumper> oddsDumpers();     // O1..O6
-std::vector<KindDumper> masterDumpers();   // UM KS CH BN RC HC TK
-std::vector<KindDumper> changeDumpers();   // WH DM WE AV JC TC CC
+std::vector<KindDumper> raceDumpers();    // RA SE HR
+std::vector<KindDumper> oddsDumpers();    // O1..O6
+std::vector<KindDumper> masterDumpers();  // UM KS CH BN RC HC TK
+std::vector<KindDumper> changeDumpers();  // WH DM WE AV JC TC CC
 
 }  // namespace velbrook::cli

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "demo/demo_world.h"
 #include "core/records/odds_index.h"
 #include "core/text/dates.h"
+#include "demo/demo_world.h"
 
 namespace velbrook::demo {
 namespace {
@@ -29,7 +29,8 @@ std::vector<double> marketAt(const DemoWorld& w, const Race& r, int minute) {
     std::vector<double> p(static_cast<std::size_t>(n + 1), 0.0);
     int post = std::stoi(r.post.substr(0, 2)) * 60 + std::stoi(r.post.substr(2, 2));
     double sigma = std::clamp((post - minute) / 300.0, 0.0, 1.0) * 0.45;
-    Rng rng(static_cast<std::uint64_t>(r.runners.empty() ? 0 : r.runners.front()) * 7919ULL + static_cast<std::uint64_t>(minute));
+    Rng rng(static_cast<std::uint64_t>(r.runners.empty() ? 0 : r.runners.front()) * 7919ULL +
+            static_cast<std::uint64_t>(minute));
     double sum = 0;
     for (int i = 1; i <= n; ++i) {
         const Runner& run = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])];
@@ -49,7 +50,9 @@ std::vector<int> ranksOf(const std::vector<T>& odds) {
     for (std::size_t i = 0; i < odds.size(); ++i) {
         if (odds[i] > 0) idx.push_back(static_cast<int>(i));
     }
-    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return odds[static_cast<std::size_t>(a)] < odds[static_cast<std::size_t>(b)]; });
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        return odds[static_cast<std::size_t>(a)] < odds[static_cast<std::size_t>(b)];
+    });
     std::vector<int> rank(odds.size(), -1);
     for (std::size_t i = 0; i < odds.size(); ++i) {
         if (odds[i] == 0) rank[i] = 0;
@@ -134,8 +137,8 @@ SeData runnerData(const DemoWorld& w, const Runner& run, char stage, const std::
     d.fukusyoku = owner.fukusyoku;
     d.futan = run.futan;
     bool changed = run.jockeyBefore >= 0 && isResult(stage);
-    const Person& jockey = w.jockeys[static_cast<std::size_t>(
-        run.jockeyBefore >= 0 && !isResult(stage) ? run.jockeyBefore : run.jockey)];
+    const Person& jockey =
+        w.jockeys[static_cast<std::size_t>(run.jockeyBefore >= 0 && !isResult(stage) ? run.jockeyBefore : run.jockey)];
     d.kisiCode = jockey.code;
     d.kisiRyaku = jockey.ryaku;
     d.minarai = jockey.minarai;
@@ -215,7 +218,9 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     const bool final = dataKubun != '1';
     std::vector<double> p = final ? std::vector<double>(static_cast<std::size_t>(n + 1), 0.0) : marketAt(w, r, minute);
     if (final) {
-        for (int i = 1; i <= n; ++i) p[static_cast<std::size_t>(i)] = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].winProb;
+        for (int i = 1; i <= n; ++i)
+            p[static_cast<std::size_t>(i)] =
+                w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].winProb;
     }
     auto P = [&](int i) { return p[static_cast<std::size_t>(i)]; };
     auto exacta = [&](int i, int j) { return P(i) >= 1 ? 0.0 : P(i) * P(j) / (1 - P(i)); };
@@ -247,7 +252,9 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     }
     if (final) {
         // the settled win prices are the ones the runner records carry
-        for (int i = 1; i <= n; ++i) d.tan[static_cast<std::size_t>(i - 1)] = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].oddsTenths;
+        for (int i = 1; i <= n; ++i)
+            d.tan[static_cast<std::size_t>(i - 1)] =
+                w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].oddsTenths;
     }
     d.tanNinki = ranksOf(d.tan);
     d.fukNinki = ranksOf(d.fukLow);
@@ -266,7 +273,9 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
         for (int b = 1; b <= n; ++b) {
             if (a == b) continue;
             d.tan2[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = oddsFromProb(0.75, exacta(a, b));
-            if (a < b) d.uma[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = oddsFromProb(0.775, exacta(a, b) + exacta(b, a));
+            if (a < b)
+                d.uma[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                    oddsFromProb(0.775, exacta(a, b) + exacta(b, a));
             for (int c = 1; c <= n; ++c) {
                 if (c == a || c == b) continue;
                 double t = trifecta(a, b, c);
@@ -287,8 +296,10 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     for (int a = 1; a <= n; ++a) {
         for (int b = a + 1; b <= n; ++b) {
             int base = oddsFromProb(0.775, wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)]);
-            d.wideLow[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = base ? std::max(10, base * 8 / 10) : 0;
-            d.wideHigh[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = base ? std::max(10, base * 13 / 10) : 0;
+            d.wideLow[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                base ? std::max(10, base * 8 / 10) : 0;
+            d.wideHigh[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                base ? std::max(10, base * 13 / 10) : 0;
         }
     }
     auto rankMatrix = [&](const std::vector<std::vector<int>>& m, bool ordered) {
@@ -303,7 +314,8 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
         }
         auto ranks = ranksOf(flat);
         std::vector<std::vector<int>> out(sz, std::vector<int>(sz, -1));
-        for (std::size_t k = 0; k < where.size(); ++k) out[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+        for (std::size_t k = 0; k < where.size(); ++k)
+            out[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
         return out;
     };
     d.umaNinki = rankMatrix(d.uma, false);
@@ -340,7 +352,8 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
             }
         }
         auto ranks = ranksOf(flat);
-        for (std::size_t k = 0; k < where.size(); ++k) d.wakNinki[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+        for (std::size_t k = 0; k < where.size(); ++k)
+            d.wakNinki[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
     }
     // votes grow through the morning
     long long scale = 1000 + (minute % 97) * 37 + (final ? 5000 : 0);
@@ -381,7 +394,8 @@ HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::stri
     std::vector<int> placed{first, second};
     if (d.syussoTosu >= 8 && third) placed.push_back(third);
     if (d.syussoTosu >= 5) {
-        for (int h : placed) d.fuk.push_back({kumi2(h, 0).substr(0, 2), fin.fukLow[u(h - 1)] * 10LL, fin.fukNinki[u(h - 1)]});
+        for (int h : placed)
+            d.fuk.push_back({kumi2(h, 0).substr(0, 2), fin.fukLow[u(h - 1)] * 10LL, fin.fukNinki[u(h - 1)]});
     }
     if (fin.torokuTosu >= 9) {
         int wa = 0, wb = 0;
@@ -473,7 +487,8 @@ UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate) {
 namespace {
 
 PersonData personData(const DemoWorld& w, int person, const std::string& asOfDate, bool jockey) {
-    const Person& p = jockey ? w.jockeys[static_cast<std::size_t>(person)] : w.trainers[static_cast<std::size_t>(person)];
+    const Person& p =
+        jockey ? w.jockeys[static_cast<std::size_t>(person)] : w.trainers[static_cast<std::size_t>(person)];
     PersonData d;
     d.code = p.code;
     d.makeDate = asOfDate;

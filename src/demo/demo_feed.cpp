@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
+#include "core/text/dates.h"
 #include "feed/feed_format.h"
 #include "feed/feed_writer.h"
-#include "core/text/dates.h"
 
 namespace velbrook::demo {
 namespace {
@@ -26,7 +26,7 @@ std::string stamp(const std::string& date, int minute) {
 int minutesOf(const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(2, 2)); }
 
 class Publisher {
-public:
+  public:
     Publisher(const DemoWorld& w, const FeedWriter& writer, DemoFeedSummary& summary, std::string* error)
         : m_w(w), m_writer(writer), m_summary(summary), m_error(error) {}
 
@@ -37,7 +37,7 @@ public:
         return history() && thisWeekStored() && masters() && realtime();
     }
 
-private:
+  private:
     bool stored(const std::string& dataSpec, const std::string& timestamp, std::vector<std::string> records,
                 const std::string& tag) {
         if (records.empty()) return true;
@@ -68,7 +68,8 @@ private:
     void appendRace(std::vector<std::string>& out, const Race& r, char raStage, char seStage, char hrStage,
                     const std::string& makeDate) {
         out.push_back(buildRA(raceData(m_w, r, raStage, makeDate)));
-        for (int idx : r.runners) out.push_back(buildSE(runnerData(m_w, m_w.runs[static_cast<std::size_t>(idx)], seStage, makeDate)));
+        for (int idx : r.runners)
+            out.push_back(buildSE(runnerData(m_w, m_w.runs[static_cast<std::size_t>(idx)], seStage, makeDate)));
         if (hrStage != ' ') out.push_back(buildHR(payoutData(m_w, r, hrStage, makeDate)));
     }
 
@@ -82,7 +83,8 @@ private:
             std::string monday = shiftDate(day.date, weekdayOf(*d) == 6 ? 2 : 1);
             std::vector<std::string> recs;
             for (int ri : day.races) appendRace(recs, m_w.races[static_cast<std::size_t>(ri)], '7', '7', '2', monday);
-            if (!stored("RACE", stamp(monday, 12 * 60 + (weekdayOf(*d) == 6 ? 0 : 1)), std::move(recs), "R" + day.date)) return false;
+            if (!stored("RACE", stamp(monday, 12 * 60 + (weekdayOf(*d) == 6 ? 0 : 1)), std::move(recs), "R" + day.date))
+                return false;
         }
         return true;
     }
@@ -167,7 +169,8 @@ private:
         double base = dirt ? 0.0615 * r.kyori + 1.5 : 0.058 * r.kyori + 2.0;
         int tenths = static_cast<int>(base * 10) - 25;
         d.recTime = (tenths / 600) * 1000 + tenths % 600;
-        std::size_t pick = (static_cast<std::size_t>(r.kyori) + static_cast<std::size_t>(r.key.race)) % m_w.horses.size();
+        std::size_t pick =
+            (static_cast<std::size_t>(r.kyori) + static_cast<std::size_t>(r.key.race)) % m_w.horses.size();
         const Horse& h = m_w.horses[pick];
         d.holders.push_back({h.ketto, h.name, m_w.jockeys[pick % m_w.jockeys.size()].name, 570});
         return d;
@@ -325,8 +328,8 @@ private:
                 if (run.jockeyBefore >= 0) {
                     const Person& now = m_w.jockeys[static_cast<std::size_t>(run.jockey)];
                     const Person& before = m_w.jockeys[static_cast<std::size_t>(run.jockeyBefore)];
-                    JcData jc{r->key, date, happyo(9 * 60), bamei, run.umaban, run.futan, run.futan,
-                              now.code, now.name, before.code, before.name, now.minarai, before.minarai};
+                    JcData jc{r->key,   date,     happyo(9 * 60), bamei,       run.umaban,  run.futan,     run.futan,
+                              now.code, now.name, before.code,    before.name, now.minarai, before.minarai};
                     if (!realtimeFile("0B14", date, stamp(date, 9 * 60), {buildJC(jc)}, tag())) return false;
                 }
             }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "demo/record_builder.h"
 #include "core/records/odds_index.h"
+#include "demo/record_builder.h"
 
 namespace velbrook::demo {
 
@@ -41,7 +41,9 @@ void ninkiField(RecordBuilder& b, int pos, int value, int len) {
     b.num(pos, value, len);
 }
 
-int at(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1; }
+int at(const std::vector<int>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : -1;
+}
 
 int at2(const std::vector<std::vector<int>>& v, int a, int b) {
     if (a < 0 || a >= static_cast<int>(v.size())) return -1;
@@ -56,8 +58,8 @@ void oddsHeader(RecordBuilder& b, const OddsData& d) {
     b.ch(40, d.saleFlag);
 }
 
-void payEntries(RecordBuilder& b, const std::vector<PayEntry>& entries, int base, int count, int entryLen,
-                int kumiLen, int ninkiLen) {
+void payEntries(RecordBuilder& b, const std::vector<PayEntry>& entries, int base, int count, int entryLen, int kumiLen,
+                int ninkiLen) {
     for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
         const auto& e = entries[static_cast<std::size_t>(i)];
         int pos = base + entryLen * i;
@@ -359,9 +361,9 @@ std::string buildUM(const UmData& d) {
     for (int g = 0; g < 12; ++g) chakuBlock(b, 1237 + 18 * g, d.chakuJotai[static_cast<std::size_t>(g)], 3);
     for (int k = 0; k < 6; ++k) chakuBlock(b, 1453 + 18 * k, d.chakuKyori[static_cast<std::size_t>(k)], 3);
     for (int s = 0; s < 4; ++s) b.num(1561 + 3 * s, d.kyakusitu[static_cast<std::size_t>(s)], 3);
-    b.num(1573, std::min(d.chakuSogo[0] + d.chakuSogo[1] + d.chakuSogo[2] + d.chakuSogo[3] + d.chakuSogo[4] +
-                             d.chakuSogo[5],
-                         999),
+    b.num(1573,
+          std::min(d.chakuSogo[0] + d.chakuSogo[1] + d.chakuSogo[2] + d.chakuSogo[3] + d.chakuSogo[4] + d.chakuSogo[5],
+                   999),
           3);
     return b.release();
 }

@@ -56,20 +56,20 @@ struct SeData {
     bool blinker = false;
     std::string kisiCode, kisiCodeBefore, kisiRyaku, kisiRyakuBefore;
     char minarai = '0', minaraiBefore = '0';
-    int batai = 0;            // 0 = not announced (blank)
-    char zogenFugo = ' ';     // '+', '-', ' '
-    int zogenSa = -1;         // -1 = blank
+    int batai = 0;         // 0 = not announced (blank)
+    char zogenFugo = ' ';  // '+', '-', ' '
+    int zogenSa = -1;      // -1 = blank
     char ijo = '0';
     int nyusen = 0, kakutei = 0;
-    int time = 0;             // m sss tenths as stored, e.g. 1345
+    int time = 0;  // m sss tenths as stored, e.g. 1345
     std::string chakusa = "   ";
     std::array<int, 4> corner{};
-    int odds = -1;            // tenths; -1 = blank, 0 = cancelled
-    int ninki = -1;           // -1 = blank
+    int odds = -1;                            // tenths; -1 = blank, 0 = cancelled
+    int ninki = -1;                           // -1 = blank
     long long honsyokin = 0, fukasyokin = 0;  // units of 100 yen
-    int haronL3 = 0;          // tenths; 0 = blank
+    int haronL3 = 0;                          // tenths; 0 = blank
     std::array<std::string, 3> chakuKetto, chakuName;
-    int timeDiff = 9999;      // tenths; 9999 = none
+    int timeDiff = 9999;                                   // tenths; 9999 = none
     int dmTime = 0, dmGosaP = 0, dmGosaM = 0, dmRank = 0;  // 0 = blank
     char kyakusitu = '0';
 };
@@ -98,16 +98,16 @@ struct OddsData {
     std::string happyo;  // MMddhhmm
     int torokuTosu = 0, syussoTosu = 0;
     char saleFlag = '7';
-    std::vector<int> tan, fukLow, fukHigh;                  // per horse 1..n (index 0 = horse 1)
+    std::vector<int> tan, fukLow, fukHigh;  // per horse 1..n (index 0 = horse 1)
     std::vector<int> tanNinki, fukNinki;
-    std::array<std::array<int, 9>, 9> wak{};                // [a][b], a <= b; -1 = blank
+    std::array<std::array<int, 9>, 9> wak{};  // [a][b], a <= b; -1 = blank
     std::array<std::array<int, 9>, 9> wakNinki{};
     std::vector<std::vector<int>> uma, wideLow, wideHigh, tan2;  // [a][b] 1-based (size 19)
     std::vector<std::vector<int>> umaNinki, wideNinki, tan2Ninki;
     // trio / trifecta by combination index (size 817 / 4897), 1-based
     std::vector<int> fuk3, fuk3Ninki, tan3, tan3Ninki;
-    long long votesTan = 0, votesFuk = 0, votesWak = 0, votesUma = 0, votesWide = 0, votesTan2 = 0,
-              votesFuk3 = 0, votesTan3 = 0;
+    long long votesTan = 0, votesFuk = 0, votesWak = 0, votesUma = 0, votesWide = 0, votesTan2 = 0, votesFuk3 = 0,
+              votesTan3 = 0;
 };
 
 struct UmData {
@@ -136,8 +136,8 @@ struct PersonData {  // KS and CH
     std::string code, makeDate, birthDate, name, kanaMyoji, kanaName, ryaku, syotai;
     char dataKubun = '1';
     char tozai = '1';
-    std::string chokCode, chokRyaku;  // KS only
-    std::vector<JusyoWin> jusyo;      // up to 3, newest first
+    std::string chokCode, chokRyaku;            // KS only
+    std::vector<JusyoWin> jusyo;                // up to 3, newest first
     std::array<std::array<int, 6>, 3> chaku{};  // this year, last year, career
 };
 
@@ -162,7 +162,7 @@ struct RcData {
     int kyori = 1600;
     std::string trackCd = "17";
     char recKubun = '2';
-    int recTime = 0;  // m ss t as stored
+    int recTime = 0;                // m ss t as stored
     std::vector<RcHolder> holders;  // up to 3
 };
 
@@ -280,6 +280,5 @@ std::string buildAV(const AvData& d);
 std::string buildJC(const JcData& d);
 std::string buildTC(const TcData& d);
 std::string buildCC(const CcData& d);
-
 
 }  // namespace velbrook::demo

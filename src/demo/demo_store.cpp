@@ -131,8 +131,9 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
     FeedJvLink link(feedSettingsPath(programFolder));
     SilentObserver silent;
     SystemSleeper sleeper;
-    DownloadEnvironment env{link, options.observer ? *options.observer : silent, sleeper, session.clock(),
-                            session.folders(), programFolder};
+    DownloadEnvironment env{
+        link,         options.observer ? *options.observer : silent, sleeper, session.clock(), session.folders(),
+        programFolder};
     DownloadFlows flows(env);
     const std::string sid = session.identity().SoftwareId;
     auto step = [&](const char* name, const FlowResult& r) {

@@ -17,9 +17,9 @@ class DownloadObserver;
 namespace velbrook::demo {
 
 struct DemoStoreOptions {
-    std::string home;                  // --home DIR; empty: the usual program folder
-    std::optional<LocalDateTime> now;  // "today"; none: the machine's clock
-    DemoOptions world;                  // seed, weeks and horses; the date is taken from "today"
+    std::string home;                      // --home DIR; empty: the usual program folder
+    std::optional<LocalDateTime> now;      // "today"; none: the machine's clock
+    DemoOptions world;                     // seed, weeks and horses; the date is taken from "today"
     DownloadObserver* observer = nullptr;  // the downloads' progress and messages; none: silent
     // Told each settings problem that did not stop the run.
     std::function<void(const std::string&)> warn;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <map>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
-#include "demo/demo_names.h"
 #include "core/records/bracket.h"
 #include "core/text/dates.h"
+#include "demo/demo_names.h"
 
 namespace velbrook::demo {
 
@@ -61,9 +61,9 @@ long long daysOf(const std::string& yyyymmdd8) {
 
 // Three courses for each month, the way the calendar spreads meetings over the year.
 const char* const kVenues[12][3] = {
-    {"06", "08", "07"}, {"05", "08", "10"}, {"06", "09", "07"}, {"06", "09", "03"}, {"05", "08", "04"},
-    {"05", "09", "02"}, {"03", "07", "02"}, {"04", "10", "01"}, {"04", "07", "01"}, {"05", "08", "04"},
-    {"05", "08", "03"}, {"06", "09", "07"},
+    {"06", "08", "07"}, {"05", "08", "10"}, {"06", "09", "07"}, {"06", "09", "03"},
+    {"05", "08", "04"}, {"05", "09", "02"}, {"03", "07", "02"}, {"04", "10", "01"},
+    {"04", "07", "01"}, {"05", "08", "04"}, {"05", "08", "03"}, {"06", "09", "07"},
 };
 
 bool leftHanded(const std::string& baba) { return baba == "04" || baba == "05" || baba == "07"; }
@@ -77,25 +77,35 @@ struct SlotPlan {
 
 // Races 1..12 of a day.
 const SlotPlan kSlots[12] = {
-    {true, 1200, 703, true},   {false, 1600, 703, true},  {true, 1800, 703, true},   {false, 1800, 701, true},
-    {true, 1400, 701, true},   {true, 1200, 5, false},    {false, 2000, 5, false},   {true, 1800, 5, false},
-    {false, 1400, 10, false},  {true, 1600, 10, false},   {false, 2000, 999, false}, {true, 1200, 10, false},
+    {true, 1200, 703, true},  {false, 1600, 703, true}, {true, 1800, 703, true},   {false, 1800, 701, true},
+    {true, 1400, 701, true},  {true, 1200, 5, false},   {false, 2000, 5, false},   {true, 1800, 5, false},
+    {false, 1400, 10, false}, {true, 1600, 10, false},  {false, 2000, 999, false}, {true, 1200, 10, false},
 };
 
 long long firstPrize(int joken, char grade) {
     switch (grade) {
-        case 'A': return 1500000;
-        case 'B': return 650000;
-        case 'C': return 430000;
-        default: break;
+        case 'A':
+            return 1500000;
+        case 'B':
+            return 650000;
+        case 'C':
+            return 430000;
+        default:
+            break;
     }
     switch (joken) {
-        case 701: return 70000;
-        case 703: return 55000;
-        case 5: return 80000;
-        case 10: return 110000;
-        case 16: return 155000;
-        default: return 240000;
+        case 701:
+            return 70000;
+        case 703:
+            return 55000;
+        case 5:
+            return 80000;
+        case 10:
+            return 110000;
+        case 16:
+            return 155000;
+        default:
+            return 240000;
     }
 }
 
@@ -120,10 +130,12 @@ std::string marginCode(int gapTenths, Rng& rng) {
     return "T  ";
 }
 
-int ageOn(const Horse& h, const std::string& date) { return std::stoi(date.substr(0, 4)) - std::stoi(h.birthDate.substr(0, 4)); }
+int ageOn(const Horse& h, const std::string& date) {
+    return std::stoi(date.substr(0, 4)) - std::stoi(h.birthDate.substr(0, 4));
+}
 
 class Builder {
-public:
+  public:
     explicit Builder(const DemoOptions& o) : m_rng(o.seed) { m_w.options = o; }
 
     DemoWorld build() {
@@ -135,7 +147,7 @@ public:
         return std::move(m_w);
     }
 
-private:
+  private:
     void planCalendar() {
         long long d = daysOf(m_w.options.date);
         int wd = weekdayOf(civilFromDays(d));  // 0 Sunday .. 6 Saturday
@@ -222,9 +234,15 @@ private:
             // three patterns, so a few thousand horses rarely need the same name twice
             std::string n;
             switch (m_rng.range(0, 2)) {
-                case 0: n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails()); break;
-                case 1: n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameEndings()); break;
-                default: n = m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings()); break;
+                case 0:
+                    n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails());
+                    break;
+                case 1:
+                    n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameEndings());
+                    break;
+                default:
+                    n = m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings());
+                    break;
             }
             if (m_rng.chance(0.03)) n += m_rng.chance(0.5) ? "Ⅱ" : "Ⅲ";
             // names are at most nine characters (18 bytes); every kana here is three UTF-8 bytes
@@ -299,7 +317,8 @@ private:
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         });
         std::vector<int> out;
-        for (std::size_t i = 0; i < scored.size() && static_cast<int>(out.size()) < field; ++i) out.push_back(scored[i].second);
+        for (std::size_t i = 0; i < scored.size() && static_cast<int>(out.size()) < field; ++i)
+            out.push_back(scored[i].second);
         return out;
     }
 
@@ -379,7 +398,8 @@ private:
         const int n = static_cast<int>(horses.size());
         // draw: horse numbers in random order
         std::vector<int> order(horses);
-        for (int i = n - 1; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(m_rng.range(0, i))]);
+        for (int i = n - 1; i > 0; --i)
+            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(m_rng.range(0, i))]);
         std::set<int> jockeysUsed;
         double sumExp = 0;
         for (int i = 0; i < n; ++i) {
@@ -403,11 +423,12 @@ private:
             h.lastWeight = weight;
             double suit = ((h.surface == 'D') == race.isDirt()) ? 0.4 : -0.2;
             const Person& j = m_w.jockeys[static_cast<std::size_t>(run.jockey)];
-            double rating = h.ability + suit + j.skill * 0.5 + m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
+            double rating =
+                h.ability + suit + j.skill * 0.5 + m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
             run.winProb = std::exp(1.4 * (rating + 0.25 * m_rng.normal()));
             sumExp += run.winProb;
             run.strength = rating + 0.9 * m_rng.normal();
-            if (thisWeek && m_rng.chance(0.015)) run.ijo = '1';  // scratched on the day
+            if (thisWeek && m_rng.chance(0.015)) run.ijo = '1';   // scratched on the day
             if (!thisWeek && m_rng.chance(0.003)) run.ijo = '4';  // pulled up
             h.lastRunDay = dayNo;
             m_busy.insert(run.horse);
@@ -472,7 +493,8 @@ private:
         for (int pos = 0; pos < n; ++pos) {
             const Runner& r = m_w.runs[static_cast<std::size_t>(finishers[static_cast<std::size_t>(pos)])];
             const Horse& h = m_w.horses[static_cast<std::size_t>(r.horse)];
-            early.push_back({(h.style - '0') * 2.0 + m_rng.normal() + pos * 0.1, finishers[static_cast<std::size_t>(pos)]});
+            early.push_back(
+                {(h.style - '0') * 2.0 + m_rng.normal() + pos * 0.1, finishers[static_cast<std::size_t>(pos)]});
         }
         std::sort(early.begin(), early.end());
         for (int pos = 0; pos < n; ++pos) {
@@ -485,7 +507,8 @@ private:
             r.time = storedTime(t);
             int earlyRank = 0;
             for (int k = 0; k < n; ++k) {
-                if (early[static_cast<std::size_t>(k)].second == finishers[static_cast<std::size_t>(pos)]) earlyRank = k + 1;
+                if (early[static_cast<std::size_t>(k)].second == finishers[static_cast<std::size_t>(pos)])
+                    earlyRank = k + 1;
             }
             for (int c = 0; c < 4; ++c) {
                 if (c < 4 - corners) continue;
@@ -558,7 +581,8 @@ private:
                 std::sort(best.begin(), best.end());
                 int nominees = m_rng.range(18, 28);
                 for (int i = 0; i < nominees && i < static_cast<int>(best.size()); ++i) {
-                    const Horse& h = m_w.horses[static_cast<std::size_t>(best[static_cast<std::size_t>(i + v * 30 + k * 90)].second)];
+                    const Horse& h = m_w.horses[static_cast<std::size_t>(
+                        best[static_cast<std::size_t>(i + v * 30 + k * 90)].second)];
                     TkEntry e;
                     e.no = i + 1;
                     e.ketto = h.ketto;

@@ -11,14 +11,14 @@ namespace velbrook::demo {
 struct DemoOptions {
     std::string date;  // yyyymmdd: the racing weekend of this date is "this week"
     std::uint64_t seed = 1;
-    int weeks = 26;    // earlier weeks of results
-    int horses = 0;    // size of the horse pool; 0 = enough for the fields to be believable
+    int weeks = 26;  // earlier weeks of results
+    int horses = 0;  // size of the horse pool; 0 = enough for the fields to be believable
 };
 
 // Deterministic generator: the same seed gives the same sequence on every machine
 // (no std:: distributions, whose results differ between standard libraries).
 class Rng {
-public:
+  public:
     // The seed is scrambled first, so neighbouring seeds give unrelated sequences.
     explicit Rng(std::uint64_t seed);
     std::uint64_t next();
@@ -27,9 +27,11 @@ public:
     double normal();            // standard normal
     bool chance(double p) { return uniform() < p; }
     template <typename T>
-    const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(range(0, static_cast<int>(v.size()) - 1))]; }
+    const T& pick(const std::vector<T>& v) {
+        return v[static_cast<std::size_t>(range(0, static_cast<int>(v.size()) - 1))];
+    }
 
-private:
+  private:
     std::uint64_t m_state;
 };
 
@@ -52,9 +54,9 @@ struct Horse {
     std::array<std::string, 14> ancestorNo, ancestorName;
     int trainer = 0, owner = 0;
     std::string breederCode, breeder, sanchi;
-    double ability = 0;   // larger is faster
-    char surface = 'T';   // preferred surface
-    char style = '2';     // 1 front-runner .. 4 late closer
+    double ability = 0;  // larger is faster
+    char surface = 'T';  // preferred surface
+    char style = '2';    // 1 front-runner .. 4 late closer
     int baseWeight = 470;
     int lastWeight = 0;
     long long lastRunDay = -1000;
@@ -62,25 +64,25 @@ struct Horse {
 };
 
 struct Runner {
-    int race = 0;   // index into DemoWorld::races
+    int race = 0;  // index into DemoWorld::races
     int horse = 0;
     int jockey = 0;
     int umaban = 0, wak = 0;
     int futan = 550;
     int batai = 0;
-    int zogen = 0;       // change in kg
+    int zogen = 0;  // change in kg
     bool firstRun = true;
-    char ijo = '0';      // 1 scratched, 3 pulled up before finish ...
-    double strength = 0; // realised performance, higher is better
-    double winProb = 0;  // market's final win probability
+    char ijo = '0';       // 1 scratched, 3 pulled up before finish ...
+    double strength = 0;  // realised performance, higher is better
+    double winProb = 0;   // market's final win probability
     int oddsTenths = 0, ninki = 0;
     int nyusen = 0, kakutei = 0;
-    int time = 0;        // tenths of a second
+    int time = 0;  // tenths of a second
     std::string chakusa = "   ";
     std::array<int, 4> corner{};
-    int haronL3 = 0;     // tenths
-    long long prize = 0; // units of 100 yen
-    int dmTime = 0;      // hundredths of a second
+    int haronL3 = 0;        // tenths
+    long long prize = 0;    // units of 100 yen
+    int dmTime = 0;         // hundredths of a second
     int jockeyBefore = -1;  // a jockey change: the jockey first declared
 };
 
@@ -92,21 +94,21 @@ struct Race {
     std::string syubetu = "13";
     std::string kigo = "000";
     std::string jyuryo = "2";
-    int joken = 5;       // youngest group's condition code
+    int joken = 5;  // youngest group's condition code
     int kyori = 1600;
     std::string trackCd = "17";
-    std::string post;    // hhmm
-    std::string postBefore;  // a post-time change: the time first announced
+    std::string post;           // hhmm
+    std::string postBefore;     // a post-time change: the time first announced
     std::string trackCdBefore;  // a course change: the track first announced
     char tenko = '1', siba = '1', dirt = '1';
-    int week = 0;        // 0 = this week, -1 last week ...
+    int week = 0;  // 0 = this week, -1 last week ...
     std::array<long long, 7> honsyokin{};
     std::vector<int> runners;  // indexes into DemoWorld::runs, by horse number
     bool isDirt() const { return trackCd >= "23" && trackCd <= "29"; }
 };
 
 struct RaceDay {
-    std::string date;  // yyyymmdd
+    std::string date;        // yyyymmdd
     std::vector<int> races;  // indexes into DemoWorld::races
     std::vector<std::string> venues;
 };
@@ -119,7 +121,7 @@ struct DemoWorld {
     std::vector<Horse> horses;
     std::vector<Race> races;
     std::vector<Runner> runs;
-    std::vector<RaceDay> days;  // oldest first; the last two are this week
+    std::vector<RaceDay> days;       // oldest first; the last two are this week
     std::vector<TkData> nextWeekTk;  // special registrations of the following weekend
 };
 

@@ -49,8 +49,10 @@ RecordBuilder& RecordBuilder::text(int pos, std::string_view utf8, int len) {
 
 RecordBuilder& RecordBuilder::num(int pos, long long value, int len) {
     std::string digits = std::to_string(value < 0 ? 0 : value);
-    if (digits.size() > static_cast<std::size_t>(len)) digits = digits.substr(digits.size() - static_cast<std::size_t>(len));
-    if (digits.size() < static_cast<std::size_t>(len)) digits.insert(0, static_cast<std::size_t>(len) - digits.size(), '0');
+    if (digits.size() > static_cast<std::size_t>(len))
+        digits = digits.substr(digits.size() - static_cast<std::size_t>(len));
+    if (digits.size() < static_cast<std::size_t>(len))
+        digits.insert(0, static_cast<std::size_t>(len) - digits.size(), '0');
     return ascii(pos, digits, len);
 }
 

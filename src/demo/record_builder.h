@@ -9,7 +9,7 @@ namespace velbrook::demo {
 // Builds one fixed-length JV-Data record: blank-filled, CR LF at the end, fields placed at
 // 1-based byte positions of the CP932 record.
 class RecordBuilder {
-public:
+  public:
     // kind: two letters; dataKubun: one character; makeDate: yyyymmdd.
     RecordBuilder(std::string_view kind, char dataKubun, std::string_view makeDate, std::size_t length);
 
@@ -29,7 +29,7 @@ public:
     const std::string& bytes() const { return m_buf; }
     std::string release() { return std::move(m_buf); }
 
-private:
+  private:
     std::string m_buf;
 };
 

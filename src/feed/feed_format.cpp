@@ -99,9 +99,8 @@ bool isFeedTag(std::string_view tag) {
 }
 
 bool isRecordKind(std::string_view kind) {
-    return kind.size() == 2 && std::all_of(kind.begin(), kind.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-           });
+    return kind.size() == 2 && std::all_of(kind.begin(), kind.end(),
+                                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }
 
 CivilDate raceWeekOf(const CivilDate& date) {
@@ -130,15 +129,15 @@ bool storedSpecAllowsOption(std::string_view dataSpec, int option) {
     const StoredSpec* s = findStoredSpec(dataSpec);
     if (!s) return false;
     switch (option) {
-    case 1:
-        return s->normal;
-    case 2:
-        return s->thisWeek;
-    case 3:
-    case 4:
-        return s->setup;
-    default:
-        return false;
+        case 1:
+            return s->normal;
+        case 2:
+            return s->thisWeek;
+        case 3:
+        case 4:
+            return s->setup;
+        default:
+            return false;
     }
 }
 
@@ -169,8 +168,7 @@ std::optional<StoredFileInfo> parseStoredFileName(std::string_view name) {
     if (!stripExtension(stem)) return std::nullopt;
     auto parts = splitUnderscore(stem);
     if (parts.size() != 4 && parts.size() != 5) return std::nullopt;
-    if (!isStoredDataSpec(parts[0]) || !isFeedTimestamp(parts[1]) || !isSaturday(parts[2]) ||
-        !validKinds(parts[3])) {
+    if (!isStoredDataSpec(parts[0]) || !isFeedTimestamp(parts[1]) || !isSaturday(parts[2]) || !validKinds(parts[3])) {
         return std::nullopt;
     }
     if (parts.size() == 5 && (parts[4].empty() || !isFeedTag(parts[4]))) return std::nullopt;
@@ -215,7 +213,8 @@ std::filesystem::path storedFolder(const std::filesystem::path& feed, std::strin
     return feed / "stored" / std::string(dataSpec);
 }
 
-std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec, std::string_view key) {
+std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec,
+                                     std::string_view key) {
     return feed / "realtime" / std::string(dataSpec) / std::string(key);
 }
 

@@ -69,7 +69,8 @@ std::optional<RealtimeFileInfo> parseRealtimeFileName(std::string_view name);
 
 // Folders of a data spec (and key) inside a feed.
 std::filesystem::path storedFolder(const std::filesystem::path& feed, std::string_view dataSpec);
-std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec, std::string_view key);
+std::filesystem::path realtimeFolder(const std::filesystem::path& feed, std::string_view dataSpec,
+                                     std::string_view key);
 
 // The files of a data spec in a feed, ordered by time stamp then name. Names that do not follow the
 // layout (or belong to another data spec or key) are left out.

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <system_error>
 
-#include "feed/feed_format.h"
-#include "feed/silks.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
+#include "feed/feed_format.h"
+#include "feed/silks.h"
 
 namespace velbrook {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SystemFeedTime final : public FeedTime {
-public:
+  public:
     std::int64_t steadyMs() const override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -112,14 +112,14 @@ fs::path FeedJvLink::cacheFolder() const { return resolveFeedSetting(m_settingsF
 
 std::int32_t FeedJvLink::serviceKeyCode() const {
     switch (m_settings.serviceKey) {
-    case ServiceKeyState::Ok:
-        return 0;
-    case ServiceKeyState::Invalid:
-        return -301;
-    case ServiceKeyState::Expired:
-        return -302;
-    case ServiceKeyState::Missing:
-        return -303;
+        case ServiceKeyState::Ok:
+            return 0;
+        case ServiceKeyState::Invalid:
+            return -301;
+        case ServiceKeyState::Expired:
+            return -302;
+        case ServiceKeyState::Missing:
+            return -303;
     }
     return 0;
 }
@@ -151,8 +151,7 @@ std::string FeedJvLink::m_savepath() const {
 }
 
 std::int32_t FeedJvLink::JVOpen(const std::string& dataSpec, const std::string& fromTime, std::int32_t option,
-                                std::int32_t& readCount, std::int32_t& downloadCount,
-                                std::string& lastFileTimestamp) {
+                                std::int32_t& readCount, std::int32_t& downloadCount, std::string& lastFileTimestamp) {
     readCount = 0;
     downloadCount = 0;
     if (!m_initialised) return -201;
@@ -228,8 +227,8 @@ std::int32_t FeedJvLink::startStream(const std::string& dataSpec, std::vector<St
     for (auto& f : m_files) {
         if (!f.needsDownload) continue;
         ++k;
-        f.dueMs = m_settings.speed > 0 ? start + static_cast<std::int64_t>(std::ceil(k * 1000.0 / m_settings.speed))
-                                       : start;
+        f.dueMs =
+            m_settings.speed > 0 ? start + static_cast<std::int64_t>(std::ceil(k * 1000.0 / m_settings.speed)) : start;
     }
     m_downloadTotal = static_cast<std::int32_t>(k);
     return 0;
@@ -313,8 +312,7 @@ std::int32_t FeedJvLink::JVStatus() {
 std::int32_t FeedJvLink::JVRead(std::string& buffer, std::int32_t& size, std::string& fileName) {
     if (!m_initialised) return -201;
     if (!m_open) return -203;
-    const bool failHere =
-        m_settings.failAfter > 0 && (m_settings.failSpec.empty() || m_settings.failSpec == m_spec);
+    const bool failHere = m_settings.failAfter > 0 && (m_settings.failSpec.empty() || m_settings.failSpec == m_spec);
     if (m_failing) return m_settings.failCode;
     advanceDownloads();
     while (m_fileIndex < m_files.size()) {
@@ -347,7 +345,8 @@ std::int32_t FeedJvLink::JVRead(std::string& buffer, std::int32_t& size, std::st
                 return m_settings.failCode;
             }
             buffer = std::move(m_records[m_recordIndex++]);
-            if (size > 0 && buffer.size() > static_cast<std::size_t>(size)) buffer.resize(static_cast<std::size_t>(size));
+            if (size > 0 && buffer.size() > static_cast<std::size_t>(size))
+                buffer.resize(static_cast<std::size_t>(size));
             size = static_cast<std::int32_t>(buffer.size());
             ++m_recordsServed;
             return size;
@@ -374,8 +373,7 @@ std::int32_t FeedJvLink::JVSkip() {
 
 std::int32_t FeedJvLink::JVFiledelete(const std::string& fileName) {
     if (!m_initialised) return -201;
-    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
-        fileName == "..") {
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..") {
         return -118;
     }
     const fs::path cached = cachedPathOf(cacheFolder(), fileName);

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "feed/feed_settings.h"
 #include "core/acquisition/jv_link.h"
+#include "feed/feed_settings.h"
 
 namespace velbrook {
 
 // Where the stand-in takes the time from: a monotonic clock for the simulated download speed and
 // the local date and time for a feed clock set to "system". Tests hand in a manual one.
 class FeedTime {
-public:
+  public:
     virtual ~FeedTime() = default;
     virtual std::int64_t steadyMs() const = 0;
     // YYYYMMDDhhmmss, local time.
@@ -28,7 +28,7 @@ const FeedTime& systemFeedTime();
 // The stand-in for the data service's control: serves a feed folder (docs/feed.md) with the
 // result codes the program relies on. Its settings live in their own file (feedjvlink.ini).
 class FeedJvLink final : public JvLink {
-public:
+  public:
     // Asked by JVSetUIProperties to show the settings file to the user; answers 0, or -2 when
     // the user cancelled.
     using SettingsHost = std::function<std::int32_t(const std::filesystem::path& settingsFile)>;
@@ -56,7 +56,7 @@ public:
     std::int32_t JVClose() override;
     std::int32_t JVFukuFile(const std::string& description, const std::string& outputPath) override;
 
-private:
+  private:
     struct StreamFile {
         std::string name;
         std::filesystem::path source;

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "feed/feed_format.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
+#include "feed/feed_format.h"
 
 namespace velbrook {
 namespace {
@@ -63,14 +63,14 @@ std::filesystem::path resolveFeedSetting(const std::filesystem::path& settingsFi
 
 std::string_view serviceKeyName(ServiceKeyState state) {
     switch (state) {
-    case ServiceKeyState::Ok:
-        return "ok";
-    case ServiceKeyState::Missing:
-        return "missing";
-    case ServiceKeyState::Expired:
-        return "expired";
-    case ServiceKeyState::Invalid:
-        return "invalid";
+        case ServiceKeyState::Ok:
+            return "ok";
+        case ServiceKeyState::Missing:
+            return "missing";
+        case ServiceKeyState::Expired:
+            return "expired";
+        case ServiceKeyState::Invalid:
+            return "invalid";
     }
     return "ok";
 }
@@ -131,33 +131,53 @@ FeedSettings loadFeedSettings(const std::filesystem::path& file, std::vector<std
         if (eq == std::string_view::npos) continue;
         std::string_view key = trim(line.substr(0, eq));
         std::string_view value = trim(line.substr(eq + 1));
-        auto bad = [&] { warn(warnings, "[" + section + "] " + std::string(key) + "=" + std::string(value) + " ignored"); };
+        auto bad = [&] {
+            warn(warnings, "[" + section + "] " + std::string(key) + "=" + std::string(value) + " ignored");
+        };
         if (section == "Feed") {
             if (key == "Folder") {
-                if (value.empty()) bad(); else s.feedFolder = value;
+                if (value.empty())
+                    bad();
+                else
+                    s.feedFolder = value;
             } else if (key == "SavePath") {
-                if (value.empty()) bad(); else s.savePath = value;
+                if (value.empty())
+                    bad();
+                else
+                    s.savePath = value;
             } else if (key == "ServiceKey") {
                 if (!parseServiceKey(value, s.serviceKey)) bad();
             } else if (key == "Speed") {
                 if (!parseFeedSpeed(value, s.speed)) bad();
             } else if (key == "Clock") {
-                if (isFeedClockSetting(value)) s.clock = value; else bad();
+                if (isFeedClockSetting(value))
+                    s.clock = value;
+                else
+                    bad();
             }
         } else if (section == "Faults") {
             if (key == "Damaged") {
                 if (!parseDamaged(value, s.damaged)) bad();
             } else if (key == "FailAfter") {
                 std::int32_t v = 0;
-                if (parseInt(value, v) && v >= 0) s.failAfter = v; else bad();
+                if (parseInt(value, v) && v >= 0)
+                    s.failAfter = v;
+                else
+                    bad();
             } else if (key == "FailCode") {
                 std::int32_t v = 0;
-                if (parseInt(value, v) && v < 0) s.failCode = v; else bad();
+                if (parseInt(value, v) && v < 0)
+                    s.failCode = v;
+                else
+                    bad();
             } else if (key == "FailSpec") {
                 s.failSpec = value;
             } else if (key == "StatusFailCode") {
                 std::int32_t v = 0;
-                if (parseInt(value, v) && v <= 0) s.statusFailCode = v; else bad();
+                if (parseInt(value, v) && v <= 0)
+                    s.statusFailCode = v;
+                else
+                    bad();
             }
         }
     }

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "feed/feed_format.h"
 #include "core/records/atomic_file.h"
+#include "feed/feed_format.h"
 
 namespace velbrook {
 namespace {

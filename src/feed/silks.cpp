@@ -16,10 +16,10 @@ struct ColourWord {
     Rgb rgb;
 };
 constexpr std::array<ColourWord, 19> kColours{{
-    {"白", 0xFFFFFF},   {"黒", 0x1A1A1A},   {"赤", 0xE60012}, {"青", 0x0050C8},     {"黄", 0xFFE100},
-    {"緑", 0x00963C},   {"紫", 0x7D2E8C},   {"桃", 0xFF9EC4}, {"水色", 0x7FD0F0},   {"茶", 0x8B5A2B},
-    {"えんじ", 0x9E1C36}, {"ねずみ", 0x9A9A9A}, {"灰", 0x9A9A9A}, {"鼠", 0x9A9A9A},     {"薄紫", 0xBFA6DB},
-    {"橙", 0xFF8C1A},   {"紺", 0x1F2F6B},   {"金", 0xD4AF37}, {"銀", 0xC0C0C0},
+    {"白", 0xFFFFFF},     {"黒", 0x1A1A1A},     {"赤", 0xE60012}, {"青", 0x0050C8},   {"黄", 0xFFE100},
+    {"緑", 0x00963C},     {"紫", 0x7D2E8C},     {"桃", 0xFF9EC4}, {"水色", 0x7FD0F0}, {"茶", 0x8B5A2B},
+    {"えんじ", 0x9E1C36}, {"ねずみ", 0x9A9A9A}, {"灰", 0x9A9A9A}, {"鼠", 0x9A9A9A},   {"薄紫", 0xBFA6DB},
+    {"橙", 0xFF8C1A},     {"紺", 0x1F2F6B},     {"金", 0xD4AF37}, {"銀", 0xC0C0C0},
 }};
 
 struct PatternWord {
@@ -27,14 +27,22 @@ struct PatternWord {
     SilksPattern pattern;
 };
 constexpr std::array<PatternWord, 17> kPatterns{{
-    {"縦縞", SilksPattern::VerticalStripes}, {"横縞", SilksPattern::HorizontalStripes},
-    {"菱山形", SilksPattern::Chevrons},      {"山形", SilksPattern::Chevrons},
-    {"襷", SilksPattern::Sash},              {"一本輪", SilksPattern::OneHoop},
-    {"二本輪", SilksPattern::TwoHoops},      {"三本輪", SilksPattern::ThreeHoops},
-    {"帯", SilksPattern::Band},              {"星散らし", SilksPattern::Stars},
-    {"玉散らし", SilksPattern::Spots},       {"ダイヤモンド", SilksPattern::Diamonds},
-    {"元禄", SilksPattern::Chequers},        {"格子", SilksPattern::CheckLines},
-    {"蛇目", SilksPattern::Ring},            {"井桁", SilksPattern::Hash},
+    {"縦縞", SilksPattern::VerticalStripes},
+    {"横縞", SilksPattern::HorizontalStripes},
+    {"菱山形", SilksPattern::Chevrons},
+    {"山形", SilksPattern::Chevrons},
+    {"襷", SilksPattern::Sash},
+    {"一本輪", SilksPattern::OneHoop},
+    {"二本輪", SilksPattern::TwoHoops},
+    {"三本輪", SilksPattern::ThreeHoops},
+    {"帯", SilksPattern::Band},
+    {"星散らし", SilksPattern::Stars},
+    {"玉散らし", SilksPattern::Spots},
+    {"ダイヤモンド", SilksPattern::Diamonds},
+    {"元禄", SilksPattern::Chequers},
+    {"格子", SilksPattern::CheckLines},
+    {"蛇目", SilksPattern::Ring},
+    {"井桁", SilksPattern::Hash},
     {"縦半分", SilksPattern::Halves},
 }};
 
@@ -130,48 +138,49 @@ bool patternCovers(SilksPattern p, int x, int y, int w, int h) {
         return shape(dx, dy);
     };
     switch (p) {
-    case SilksPattern::VerticalStripes:
-        return (x / 3) % 2 == 1;
-    case SilksPattern::HorizontalStripes:
-        return (y / 3) % 2 == 1;
-    case SilksPattern::Chevrons:
-        return ((2 * y - std::abs(2 * x - cx2) + 4 * w) / 2 % 8) < 3;  // peaks upwards
-    case SilksPattern::Sash:
-        return std::abs(y * w - x * h) <= 3 * std::max(w, h);
-    case SilksPattern::OneHoop:
-        return band(h / 2);
-    case SilksPattern::TwoHoops:
-        return band(h / 3) || band(2 * h / 3);
-    case SilksPattern::ThreeHoops:
-        return band(h / 4) || band(h / 2) || band(3 * h / 4);
-    case SilksPattern::Band:
-        return y >= h * 35 / 100 && y <= h * 65 / 100;
-    case SilksPattern::Stars:
-        return lattice(10, [](int dx, int dy) {
-            return (dx == 0 && std::abs(dy) <= 2) || (dy == 0 && std::abs(dx) <= 2) ||
-                   (std::abs(dx) == 1 && std::abs(dy) == 1);
-        });
-    case SilksPattern::Spots:
-        return lattice(10, [](int dx, int dy) { return dx * dx + dy * dy <= 5; });
-    case SilksPattern::Diamonds:
-        return std::abs(x % 10 - 5) + std::abs(y % 10 - 5) <= 3;
-    case SilksPattern::Chequers:
-        return ((x / 6) + (y / 6)) % 2 == 1;
-    case SilksPattern::CheckLines:
-        return x % 7 == 3 || y % 7 == 3;
-    case SilksPattern::Ring: {
-        const double r2 = std::min(w, h) * 0.35;
-        const double d = std::hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0);
-        return d <= r2 && d >= r2 - 3;
-    }
-    case SilksPattern::Hash: {
-        const bool vertical = (std::abs(x - w / 3) <= 1 || std::abs(x - 2 * w / 3) <= 1) && y >= h / 5 && y <= 4 * h / 5;
-        const bool horizontal =
-            (std::abs(y - 2 * h / 5) <= 1 || std::abs(y - 3 * h / 5) <= 1) && x >= w / 6 && x <= 5 * w / 6;
-        return vertical || horizontal;
-    }
-    case SilksPattern::Halves:
-        return 2 * x > cx2;
+        case SilksPattern::VerticalStripes:
+            return (x / 3) % 2 == 1;
+        case SilksPattern::HorizontalStripes:
+            return (y / 3) % 2 == 1;
+        case SilksPattern::Chevrons:
+            return ((2 * y - std::abs(2 * x - cx2) + 4 * w) / 2 % 8) < 3;  // peaks upwards
+        case SilksPattern::Sash:
+            return std::abs(y * w - x * h) <= 3 * std::max(w, h);
+        case SilksPattern::OneHoop:
+            return band(h / 2);
+        case SilksPattern::TwoHoops:
+            return band(h / 3) || band(2 * h / 3);
+        case SilksPattern::ThreeHoops:
+            return band(h / 4) || band(h / 2) || band(3 * h / 4);
+        case SilksPattern::Band:
+            return y >= h * 35 / 100 && y <= h * 65 / 100;
+        case SilksPattern::Stars:
+            return lattice(10, [](int dx, int dy) {
+                return (dx == 0 && std::abs(dy) <= 2) || (dy == 0 && std::abs(dx) <= 2) ||
+                       (std::abs(dx) == 1 && std::abs(dy) == 1);
+            });
+        case SilksPattern::Spots:
+            return lattice(10, [](int dx, int dy) { return dx * dx + dy * dy <= 5; });
+        case SilksPattern::Diamonds:
+            return std::abs(x % 10 - 5) + std::abs(y % 10 - 5) <= 3;
+        case SilksPattern::Chequers:
+            return ((x / 6) + (y / 6)) % 2 == 1;
+        case SilksPattern::CheckLines:
+            return x % 7 == 3 || y % 7 == 3;
+        case SilksPattern::Ring: {
+            const double r2 = std::min(w, h) * 0.35;
+            const double d = std::hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0);
+            return d <= r2 && d >= r2 - 3;
+        }
+        case SilksPattern::Hash: {
+            const bool vertical =
+                (std::abs(x - w / 3) <= 1 || std::abs(x - 2 * w / 3) <= 1) && y >= h / 5 && y <= 4 * h / 5;
+            const bool horizontal =
+                (std::abs(y - 2 * h / 5) <= 1 || std::abs(y - 3 * h / 5) <= 1) && x >= w / 6 && x <= 5 * w / 6;
+            return vertical || horizontal;
+        }
+        case SilksPattern::Halves:
+            return 2 * x > cx2;
     }
     return false;
 }
@@ -225,9 +234,9 @@ std::optional<SilksDesign> parseSilks(std::string_view description) {
                 part.layers.push_back({*s.pattern, s.colours[1]});
             } else {
                 // A pattern without its colour is drawn in white or black, whichever shows.
-                Rgb colour = !s.colours.empty() ? s.colours[0]
+                Rgb colour = !s.colours.empty()                                            ? s.colours[0]
                              : isLight(part.base.value_or(d.jacket.base.value_or(kWhite))) ? 0x1A1A1A
-                                                                                            : kWhite;
+                                                                                           : kWhite;
                 part.layers.push_back({*s.pattern, colour});
             }
         } else if (!s.colours.empty() && (!jacket || firstJacket)) {

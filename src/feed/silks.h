@@ -38,8 +38,8 @@ struct SilksLayer {
 };
 
 struct SilksPart {
-    std::optional<Rgb> base;           // unset: taken from the jacket (the jacket: white)
-    std::vector<SilksLayer> layers;    // drawn in order over the base
+    std::optional<Rgb> base;         // unset: taken from the jacket (the jacket: white)
+    std::vector<SilksLayer> layers;  // drawn in order over the base
     bool operator==(const SilksPart&) const = default;
 };
 

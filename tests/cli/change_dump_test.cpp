@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/record_builder.h"
 #include "support/cli_runner.h"
+#include "support/record_builder.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -87,9 +86,9 @@ TEST(CliParser, BothOptionSpellingsAndOptionsAnywhere) {
         store.put(RaceArea::Race, "SE", race.key(), demo::buildSE(d), testing::RaceStore::twoDigit(n));
     }
     const Folders& f = store.folders();
-    testing::RaceStore::write((store.root() / "prog" / "Velbrookjv.ini").string(),
-                              "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" +
-                                  f.odds + "\r\n");
+    testing::RaceStore::write(
+        (store.root() / "prog" / "Velbrookjv.ini").string(),
+        "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
     const std::string prog = (store.root() / "prog").string();
     const test::CliEnv env{{"HOME", (store.root() / "home").string()}};
 

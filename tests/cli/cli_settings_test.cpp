@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/credentials.h"
+#include "core/text/cp932.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
-#include "core/text/cp932.h"
 
 namespace velbrook {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/download_test_support.h"
+#include "core/acquisition/jv_error_text.h"
 #include "support/cli_runner.h"
 
 namespace velbrook {
@@ -23,7 +23,7 @@ CliRun runCli(const DownloadHarness& h, const std::string& args) {
 bool has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 class DownloadCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The store folders of the harness, through the program's settings file.
         std::string ini = "[Dir Directory]\r\nDirDen=" + h.folders.race + "\r\nDirUma=" + h.folders.master +
@@ -56,7 +56,8 @@ TEST_F(DownloadCliTest, WeekDownloadPrintsASummaryAndTheMeetings) {
 // race's file is still filled, and the window ends on its final texts.
 TEST_F(DownloadCliTest, OddsWriteFailureEndsOnlyThatRace) {
     ASSERT_EQ(runCli(h, "download week --now 20240607").code, 0);
-    h.announce("0B30", "202406080501", "20240608100000", {oddsRecord("O1", '1', "06081000", '7', "20240608", "05", "01")});
+    h.announce("0B30", "202406080501", "20240608100000",
+               {oddsRecord("O1", '1', "06081000", '7', "20240608", "05", "01")});
     h.announce("0B30", "202406090601", "20240608100000",
                {oddsRecord("O1", '1', "06081000", '7', "20240609", "06", "01"),
                 oddsRecord("O2", '1', "06081000", '7', "20240609", "06", "01")});
@@ -68,8 +69,7 @@ TEST_F(DownloadCliTest, OddsWriteFailureEndsOnlyThatRace) {
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_TRUE(h.exists(h.odds("2024/20240609/ZO202406090601.odz")));
     EXPECT_TRUE(h.exists(h.odds("2024/20240609/UO202406090601.odz")));
-    for (const std::string line : {"panel1=ダウンロード終了\n", "panel2=\n",
-                                   "panel3=2024/06/08\n"}) {
+    for (const std::string line : {"panel1=ダウンロード終了\n", "panel2=\n", "panel3=2024/06/08\n"}) {
         EXPECT_TRUE(has(r.out, line)) << line << "\n" << r.out;
     }
 }
@@ -85,8 +85,9 @@ TEST_F(DownloadCliTest, ErrorsGoToStandardErrorAndExitOne) {
 }
 
 TEST_F(DownloadCliTest, ArgumentsAreChecked) {
-    for (const std::string args : {"download", "download everything", "download history", "download week --from 20240101",
-                                   "download history --from 2024", "download odds --now tomorrow", "meetings --now x"}) {
+    for (const std::string args :
+         {"download", "download everything", "download history", "download week --from 20240101",
+          "download history --from 2024", "download odds --now tomorrow", "meetings --now x"}) {
         EXPECT_EQ(runCli(h, args).code, 2) << args;
     }
     const CliRun r = runCli(h, "download history --from 20240601 --now 20240607");
@@ -115,14 +116,14 @@ TEST_F(DownloadCliTest, DemoFillsAStoreInOneCommand) {
         }
         return n;
     };
-    EXPECT_GT(count(race + "2024/20240608", "RA", ".txt"), 0);          // this week's races
-    EXPECT_GT(count(race + "2024/20240601", "RA", ".txt"), 0);          // the week before, from the history
-    EXPECT_GT(count(odds + "2024/20240608", "ZO", ".odz"), 0);          // odds series
-    EXPECT_GT(count(odds + "2024/20240609", "HR", ".txt"), 0);          // live results
-    EXPECT_GT(count(odds + "2024/20240608", "WE", ".txt"), 0);          // race-day changes
-    EXPECT_GT(count(master + "UM", "UM", ".txt"), 0);                   // horses
-    EXPECT_GT(count(master + "UM", "SE", ".txt"), 0);                   // their past runs
-    EXPECT_GT(count(master + "BN", "BN", ".bmp"), 0);                   // owners' colours
+    EXPECT_GT(count(race + "2024/20240608", "RA", ".txt"), 0);  // this week's races
+    EXPECT_GT(count(race + "2024/20240601", "RA", ".txt"), 0);  // the week before, from the history
+    EXPECT_GT(count(odds + "2024/20240608", "ZO", ".odz"), 0);  // odds series
+    EXPECT_GT(count(odds + "2024/20240609", "HR", ".txt"), 0);  // live results
+    EXPECT_GT(count(odds + "2024/20240608", "WE", ".txt"), 0);  // race-day changes
+    EXPECT_GT(count(master + "UM", "UM", ".txt"), 0);           // horses
+    EXPECT_GT(count(master + "UM", "SE", ".txt"), 0);           // their past runs
+    EXPECT_GT(count(master + "BN", "BN", ".bmp"), 0);           // owners' colours
     EXPECT_TRUE(h.exists(h.meetingFile()));
 
     const CliRun m = runCli(h, "meetings --now 20240607");

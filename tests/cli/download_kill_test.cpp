@@ -20,8 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/cli_runner.h"
-#include "support/temp_dir.h"
 #include "core/records/atomic_file.h"
 #include "core/records/change_records.h"
 #include "core/records/jv_den.h"
@@ -39,6 +37,8 @@
 #include "core/text/cp932.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_writer.h"
+#include "support/cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -106,8 +106,8 @@ class CliProcess {
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
             const std::string cli = test::cliPath();
-            ::execl(cli.c_str(), cli.c_str(), "--home", prog.c_str(), "download", flow.c_str(), "--now",
-                    now.c_str(), static_cast<char*>(nullptr));
+            ::execl(cli.c_str(), cli.c_str(), "--home", prog.c_str(), "download", flow.c_str(), "--now", now.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }

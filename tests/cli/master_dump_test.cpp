@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "support/record_builder.h"
 #include "support/cli_runner.h"
+#include "support/record_builder.h"
 #include "support/temp_dir.h"
 
 // `velbrook-cli record` over master and registration files.
@@ -82,8 +82,8 @@ TEST(MasterDump, CurrentHorseMasterPrintsEveryMemberOfItsLayout) {
 
 TEST(MasterDump, PeopleMastersTakeTheFirstRecordUnlessAnIndexIsGiven) {
     TempDir tmp;
-    for (const auto& [kind, length, ryaku] : std::vector<std::tuple<std::string, std::size_t, int>>{
-             {"KS", 4173, 140}, {"CH", 3862, 106}}) {
+    for (const auto& [kind, length, ryaku] :
+         std::vector<std::tuple<std::string, std::size_t, int>>{{"KS", 4173, 140}, {"CH", 3862, 106}}) {
         SCOPED_TRACE(kind);
         auto rec = [&](const std::string& made, const std::string& name) {
             return RecordBuilder(kind, length).put(4, made).text(ryaku, name).str();
@@ -111,7 +111,8 @@ TEST(MasterDump, PeopleMastersTakeTheFirstRecordUnlessAnIndexIsGiven) {
 
 TEST(MasterDump, ValuesKeepTheirSpacesAndTwoIndexMembersAreNamedByBoth) {
     TempDir tmp;
-    auto hc = tmp.write("HC.txt", RecordBuilder("HC", 60).put(12, "0").put(13, "20240103").put(35, "0000").put(39, "   ").str());
+    auto hc = tmp.write("HC.txt",
+                        RecordBuilder("HC", 60).put(12, "0").put(13, "20240103").put(35, "0000").put(39, "   ").str());
     CliRun r = runCli("HC " + quoted(hc));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.values["Tresen"], "美浦");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,8 @@ std::string quinella(std::string_view mmddhhmm, std::string_view odds12) {
 TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
     TempDir tmp;
     const auto file = tmp.write("UO.odz", quinella("01061000", "000100") + quinella("01061030", "000200") +
-                                              quinella("01061100", "000300")).string();
+                                              quinella("01061100", "000300"))
+                          .string();
     Dump last = record({"O2", file});
     ASSERT_EQ(last.code, 0);
     ASSERT_GE(last.lines.size(), 2u);
@@ -47,7 +48,7 @@ TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
     EXPECT_EQ(last.lines[1], "Count=3");
     EXPECT_TRUE(last.has("OddsTime=11:00"));
     EXPECT_TRUE(last.has("Odds(1,2)=   30.0"));
-    EXPECT_TRUE(last.has("Odds(1,9)="));     // past the 8 runners
+    EXPECT_TRUE(last.has("Odds(1,9)="));  // past the 8 runners
     EXPECT_TRUE(last.has("Odds(17,18)="));
     EXPECT_TRUE(last.has("Odds(4,5)=      "));  // a runner's pair with no odds: blanks kept
     EXPECT_TRUE(last.has("Uma(1,2)= 1- 2"));
@@ -81,9 +82,7 @@ TEST(OddsCli, QuinellaSnapshotsByTimeIndexAndLast) {
 TEST(OddsCli, TrifectaAroundTheAxis) {
     TempDir tmp;
     // Cheaper the lower the last two horses, so the ranking around any axis follows horse order.
-    auto line = [](std::string_view t) {
-        return trifectaLine(t, 5, [](int, int b, int c) { return 10 * b + c; });
-    };
+    auto line = [](std::string_view t) { return trifectaLine(t, 5, [](int, int b, int c) { return 10 * b + c; }); };
     const auto file = tmp.write("QO.odz", line("01061000") + "\r\n" + line("01061100") + "\r\n").string();
     Dump r = record({"O6", file, "--time", "202401061030", "--axis", "3"});
     ASSERT_EQ(r.code, 0);
@@ -108,16 +107,25 @@ TEST(OddsCli, WinAndBracketRankings) {
     TempDir tmp;
     RecordBuilder b = oddsRecord("O1", vWak::kLength, "01061030", 3);
     const char* tan[] = {"0050", "0021", "----"};
-    for (int i = 1; i <= 3; ++i) b.put(44 + 8 * (i - 1), two(i)).put(46 + 8 * (i - 1), tan[i - 1]).put(50 + 8 * (i - 1), "0" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        b.put(44 + 8 * (i - 1), two(i))
+            .put(46 + 8 * (i - 1), tan[i - 1])
+            .put(50 + 8 * (i - 1), "0" + std::to_string(i));
     b.put(604 + 9 * (WakIndex(1, 2) - 1), "1200030");
     const auto file = tmp.write("ZO.odz", b.str()).string();
     Dump r = record({"O1", file});
     ASSERT_EQ(r.code, 0);
-    for (const char* line : {"Tan(2)=  2.1", "Tan(3)=\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC", "Tan(28)=     ",
-                             "TanNinki(1)=1", "NinkiTan(2)=02", "Odds(1,2)=   3.0", "Wak(1,2)=1-2", "Odds(8,8)=     ",
-                             "SrtTanUma(1)=2", "SrtTan(1)=2.1", "SrtTan(3)=9999", "SrtTan(4)=", "SrtTanUma(4)=0",
-                             "WakNinki(1)=1", "WakNinki(2)=2", "WakColor(2)=#404040", "Wkcfont(2)=#FFFFFF",
-                             "UmaOdds=-1", "Week=(土)", "GetOddsDateJV=2024/01/06 10:30", "LuckeyNumber=6"})
+    for (const char* line : {"Tan(2)=  2.1",       "Tan(3)=\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC",
+                             "Tan(28)=     ",      "TanNinki(1)=1",
+                             "NinkiTan(2)=02",     "Odds(1,2)=   3.0",
+                             "Wak(1,2)=1-2",       "Odds(8,8)=     ",
+                             "SrtTanUma(1)=2",     "SrtTan(1)=2.1",
+                             "SrtTan(3)=9999",     "SrtTan(4)=",
+                             "SrtTanUma(4)=0",     "WakNinki(1)=1",
+                             "WakNinki(2)=2",      "WakColor(2)=#404040",
+                             "Wkcfont(2)=#FFFFFF", "UmaOdds=-1",
+                             "Week=(土)",          "GetOddsDateJV=2024/01/06 10:30",
+                             "LuckeyNumber=6"})
         EXPECT_TRUE(r.has(line)) << line;
     EXPECT_EQ(r.countPrefix("Odds("), 64);  // every ordered pair of 8 brackets
     EXPECT_EQ(r.countPrefix("FukNinki("), 28);
@@ -140,14 +148,23 @@ TEST(OddsCli, SymmetricMembersAnswerInEveryOrder) {
     struct Case {
         const char* kind;
         std::string record;
-        std::vector<std::pair<std::string, long>> members;  // name and its line count
+        std::vector<std::pair<std::string, long>> members;        // name and its line count
         std::vector<std::pair<std::string, std::string>> sameAs;  // reversed form, sorted form
     };
     const std::vector<Case> cases{
         {"O1", wak.str(), {{"Odds", 64}, {"Wak", 64}}, {{"Odds(2,1)", "Odds(1,2)"}, {"Wak(2,1)", "Wak(1,2)"}}},
-        {"O2", quinella("01061030", "000300"), {{"Odds", 306}, {"Uma", 306}}, {{"Odds(2,1)", "Odds(1,2)"}, {"Uma(3,2)", "Uma(2,3)"}}},
-        {"O3", wide.str(), {{"WideL", 306}, {"Odds", 306}, {"Uma", 306}}, {{"WideL(3,1)", "WideL(1,3)"}, {"Odds(8,2)", "Odds(2,8)"}}},
-        {"O5", trio.str(), {{"Odds", 4896}, {"Uma", 4896}}, {{"Odds(3,1,2)", "Odds(1,2,3)"}, {"Uma(8,2,5)", "Uma(2,5,8)"}}},
+        {"O2",
+         quinella("01061030", "000300"),
+         {{"Odds", 306}, {"Uma", 306}},
+         {{"Odds(2,1)", "Odds(1,2)"}, {"Uma(3,2)", "Uma(2,3)"}}},
+        {"O3",
+         wide.str(),
+         {{"WideL", 306}, {"Odds", 306}, {"Uma", 306}},
+         {{"WideL(3,1)", "WideL(1,3)"}, {"Odds(8,2)", "Odds(2,8)"}}},
+        {"O5",
+         trio.str(),
+         {{"Odds", 4896}, {"Uma", 4896}},
+         {{"Odds(3,1,2)", "Odds(1,2,3)"}, {"Uma(8,2,5)", "Uma(2,5,8)"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -168,7 +185,8 @@ TEST(OddsCli, SymmetricMembersAnswerInEveryOrder) {
         for (const auto& [member, value] : values) {
             const std::size_t open = member.find('(');
             const std::string name = member.substr(0, open);
-            if (std::none_of(c.members.begin(), c.members.end(), [&](const auto& m) { return m.first == name; })) continue;
+            if (std::none_of(c.members.begin(), c.members.end(), [&](const auto& m) { return m.first == name; }))
+                continue;
             std::vector<int> nums;
             for (std::size_t p = open + 1; p < member.size();) {
                 std::size_t q = member.find_first_of(",)", p);

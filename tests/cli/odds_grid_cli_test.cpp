@@ -19,7 +19,8 @@ using test::CliRun;
 std::vector<std::string> cells(const std::string& line) {
     std::vector<std::string> v;
     std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) v.push_back(line.substr(from, tab - from));
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+        v.push_back(line.substr(from, tab - from));
     v.push_back(line.substr(from));
     return v;
 }
@@ -37,8 +38,9 @@ class OddsGridCliTest : public ::testing::Test {
         late.tan[2] = 0;  // horse 3 scratched at 15:30
         race.add(late);
         const Folders& f = race.folders();
-        RaceStore::write((race.store().root() / "prog" / "Velbrookjv.ini").string(),
-                         "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
+        RaceStore::write(
+            (race.store().root() / "prog" / "Velbrookjv.ini").string(),
+            "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
     }
 
     CliRun run(const std::string& args) {
@@ -67,7 +69,7 @@ TEST_F(OddsGridCliTest, GridPrintsTheOddsWindowsGrids) {
     // Trifecta around the favourite unless an axis is given.
     auto trifecta = run("grid matrix " + key + " sanrentan 0 --axis 4").lines();
     ASSERT_EQ(trifecta.size(), 9u);
-    EXPECT_NE(cells(trifecta[8])[2].find("76.0"), std::string::npos);  // 4-2-8
+    EXPECT_NE(cells(trifecta[8])[2].find("76.0"), std::string::npos);                         // 4-2-8
     for (const std::string& c : cells(trifecta[4])) EXPECT_TRUE(c == "4" || c.empty()) << c;  // the axis' row
 
     auto popular = run("grid popular sanrentan " + key).lines();

@@ -8,8 +8,8 @@
 namespace velbrook {
 namespace {
 
-using testing::RaceStore;
 using test::CliRun;
+using testing::RaceStore;
 
 // A store with one race of four runners, and a program folder whose settings point at it.
 class RaceCliTest : public ::testing::Test {
@@ -31,9 +31,9 @@ class RaceCliTest : public ::testing::Test {
         store.put(RaceArea::Race, "RA", other.key(), demo::buildRA(RaceStore::race(other, 4)));
 
         const Folders& f = store.folders();
-        RaceStore::write((store.root() / "prog" / "Velbrookjv.ini").string(),
-                         "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds +
-                             "\r\n");
+        RaceStore::write(
+            (store.root() / "prog" / "Velbrookjv.ini").string(),
+            "[Dir Directory]\r\nDirDen=" + f.race + "\r\nDirUma=" + f.master + "\r\nDirOdz=" + f.odds + "\r\n");
     }
 
     CliRun run(const std::string& args) {
@@ -53,12 +53,15 @@ TEST_F(RaceCliTest, RacePrintsTheRunnerGridAsTsvAndJson) {
 
     CliRun json = run("race 202405260511 --format json");
     ASSERT_EQ(json.code, 0) << json.out;
-    EXPECT_EQ(json.out.rfind("{\"font\":\"ＭＳ ゴシック\",\"fontSize\":10.5,\"columns\":[{\"header\":\"枠\",\"width\":400", 0), 0u)
+    EXPECT_EQ(json.out.rfind(
+                  "{\"font\":\"ＭＳ ゴシック\",\"fontSize\":10.5,\"columns\":[{\"header\":\"枠\",\"width\":400", 0),
+              0u)
         << json.out;
     // Rank 1 marks the favourite's row from the popularity column on; the bracket cell has its colours.
-    EXPECT_NE(json.out.find("[{\"text\":\"1\",\"back\":\"#FFFFFF\",\"fore\":\"#000000\"},{\"text\":\"1\"},{\"text\":\"\"},"
-                            "{\"text\":\"1\",\"back\":\"#FFC0C0\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("[{\"text\":\"1\",\"back\":\"#FFFFFF\",\"fore\":\"#000000\"},{\"text\":\"1\"},{\"text\":\"\"},"
+                      "{\"text\":\"1\",\"back\":\"#FFC0C0\"}"),
+        std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find("\"picture\":\"" + store.folders().master + "BN/BN000102.bmp\""), std::string::npos);
     EXPECT_NE(json.out.find("タブ\\tの馬"), std::string::npos);

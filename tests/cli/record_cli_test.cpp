@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/record_builder.h"
-#include "support/cli_runner.h"
-#include "support/temp_dir.h"
 #include "core/records/jv_den.h"
 #include "core/records/jv_pay.h"
 #include "core/records/jv_sei.h"
+#include "support/cli_runner.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -35,7 +35,7 @@ bool hasLine(const std::vector<std::string>& ls, const std::string& line) {
 }
 
 class RecordCliTest : public ::testing::Test {
-protected:
+  protected:
     static std::string ra(std::string_view race, std::string_view name) {
         return RecordBuilder("RA", JvDen::kLength)
             .put(3, "7")
@@ -59,10 +59,10 @@ TEST_F(RecordCliTest, DumpsEveryRaceMemberExactly) {
     ASSERT_GE(ls.size(), 2u);
     EXPECT_EQ(ls[0], "File=-1");
     EXPECT_EQ(ls[1], "Count=2");
-    for (const char* expected : {"Race=11", "Hondai=日刊スポーツ賞　中山金杯", "Ryakusyo3=金杯  ", "Kai=第 12回",
-                                 "Class=1600", "JokenRyaku=1600万", "StartTime=15:40", "Week=土", "Joken(1)=",
-                                 "Joken(5)=１６００万円以下", "Honsyokin(7)=      ", "Wakjun(18)=8",
-                                 "DataKubunSei=-1", "DataKubunFlag=-1", "DateBabaRace=202401060511"}) {
+    for (const char* expected :
+         {"Race=11", "Hondai=日刊スポーツ賞　中山金杯", "Ryakusyo3=金杯  ", "Kai=第 12回", "Class=1600",
+          "JokenRyaku=1600万", "StartTime=15:40", "Week=土", "Joken(1)=", "Joken(5)=１６００万円以下",
+          "Honsyokin(7)=      ", "Wakjun(18)=8", "DataKubunSei=-1", "DataKubunFlag=-1", "DateBabaRace=202401060511"}) {
         EXPECT_TRUE(hasLine(ls, expected)) << expected;
     }
     EXPECT_FALSE(hasLine(ls, "Joken(6)="));
@@ -89,8 +89,8 @@ TEST_F(RecordCliTest, DumpsRunnerAndPayoutArraysOverTheWholeLayout) {
     CliRun h = cli({"record", "HR", hr.string()});
     ASSERT_EQ(h.code, 0);
     auto hl = lines(h.out);
-    for (const char* expected : {"Uma(1)= 3- 6", "Tan3(1)= 7> 1>12", "Tan3(6)=", "Tan3Ninki(6)=", "Wide(7)=",
-                                 "Fuk(5)=", "HenkanUma(28)= ", "Henkan(9)= "}) {
+    for (const char* expected : {"Uma(1)= 3- 6", "Tan3(1)= 7> 1>12", "Tan3(6)=", "Tan3Ninki(6)=", "Wide(7)=", "Fuk(5)=",
+                                 "HenkanUma(28)= ", "Henkan(9)= "}) {
         EXPECT_TRUE(hasLine(hl, expected)) << expected;
     }
     EXPECT_FALSE(hasLine(hl, "Uma(4)="));

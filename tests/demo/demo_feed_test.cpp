@@ -1,21 +1,21 @@
+#include "demo/demo_feed.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
-
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
-#include "demo/demo_feed.h"
-#include "demo/demo_records.h"
-#include "demo/demo_world.h"
-#include "core/records/odds_index.h"
 #include "core/records/atomic_file.h"
 #include "core/records/jv_uma.h"
+#include "core/records/odds_index.h"
 #include "core/records/odds_readers.h"
 #include "core/text/cp932.h"
+#include "demo/demo_records.h"
+#include "demo/demo_world.h"
 #include "support/temp_dir.h"
 
 namespace velbrook::demo {
@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, std::size_t>& recordLengths() {
     static const std::map<std::string, std::size_t> k{
-        {"RA", 1272}, {"SE", 555}, {"HR", 719},  {"O1", 962},  {"O2", 2042}, {"O3", 2654}, {"O4", 4031},
-        {"O5", 12293}, {"O6", 83285}, {"UM", 1577}, {"KS", 4173}, {"CH", 3862}, {"BN", 477}, {"RC", 501},
-        {"HC", 60},   {"TK", 21657}, {"WH", 847}, {"DM", 303},  {"WE", 42},   {"AV", 78},   {"JC", 161},
-        {"TC", 45},   {"CC", 50}};
+        {"RA", 1272}, {"SE", 555},   {"HR", 719},   {"O1", 962},   {"O2", 2042}, {"O3", 2654},
+        {"O4", 4031}, {"O5", 12293}, {"O6", 83285}, {"UM", 1577},  {"KS", 4173}, {"CH", 3862},
+        {"BN", 477},  {"RC", 501},   {"HC", 60},    {"TK", 21657}, {"WH", 847},  {"DM", 303},
+        {"WE", 42},   {"AV", 78},    {"JC", 161},   {"TC", 45},    {"CC", 50}};
     return k;
 }
 
@@ -41,7 +41,7 @@ DemoOptions smallOptions() {
 }
 
 class DemoFeedTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         s_world = new DemoWorld(buildDemoWorld(smallOptions()));
         s_temp = new test::TempDir();
@@ -143,7 +143,9 @@ TEST_F(DemoFeedTest, PayoutsAgreeWithTheResultAndTheFinalOdds) {
         o6.setBytes(buildO6(oddsData(*s_world, r, post, '3', r.key.date)));
 
         std::string rec = buildHR(hr);
-        auto num = [&](int pos, int len) { return std::stoll(rec.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len))); };
+        auto num = [&](int pos, int len) {
+            return std::stoll(rec.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len)));
+        };
         ASSERT_EQ(num(103, 2), byPlace[1]);
         // win payout per 100 yen = win odds x 100
         EXPECT_EQ(num(105, 9), static_cast<long long>(std::lround(std::stod(o1.Tan(byPlace[1])) * 100)));
@@ -155,8 +157,8 @@ TEST_F(DemoFeedTest, PayoutsAgreeWithTheResultAndTheFinalOdds) {
             EXPECT_EQ(num(604, 2), byPlace[1]);
             EXPECT_EQ(num(606, 2), byPlace[2]);
             EXPECT_EQ(num(608, 2), byPlace[3]);
-            EXPECT_EQ(num(610, 9),
-                      static_cast<long long>(std::lround(std::stod(o6.Odds(byPlace[1], byPlace[2], byPlace[3])) * 100)));
+            EXPECT_EQ(num(610, 9), static_cast<long long>(
+                                       std::lround(std::stod(o6.Odds(byPlace[1], byPlace[2], byPlace[3])) * 100)));
         }
         ++checked;
     }

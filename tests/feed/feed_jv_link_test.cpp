@@ -1,14 +1,15 @@
+#include "feed/feed_jv_link.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "feed/feed_jv_link.h"
-#include "feed/feed_settings.h"
-#include "feed/feed_writer.h"
 #include "core/acquisition/feed_test_support.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
+#include "feed/feed_settings.h"
+#include "feed/feed_writer.h"
 
 namespace velbrook {
 namespace {
@@ -58,7 +59,7 @@ std::vector<Read> readAll(JvLink& jv, int limit = 100) {
 //   RCVN this week:                one file
 //   0B30 for 202406080511: snapshots at 09:00, 09:30, 10:00
 class FeedJvLinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FeedWriter w(dir.path() / "feed");
         history = w.writeStored({"RACE", "20240530100000", "20240601", {"RA0old\r\n", "SE0old\r\n"}, ""});
@@ -108,8 +109,18 @@ TEST_F(FeedJvLinkTest, InitChecksTheSoftwareIdThenTheServiceKey) {
         {std::string(65, 'A'), -102},
         {" SA1", -103},
         // Length counts CP932 bytes: 32 kanji are 64 bytes (96 in UTF-8), 33 are too many.
-        {[] { std::string s; for (int i = 0; i < 32; ++i) s += "馬"; return s; }(), 0},
-        {[] { std::string s; for (int i = 0; i < 33; ++i) s += "馬"; return s; }(), -102},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 32; ++i) s += "馬";
+             return s;
+         }(),
+         0},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 33; ++i) s += "馬";
+             return s;
+         }(),
+         -102},
         {kSid, 0},
     };
     for (const auto& c : cases) {
@@ -184,18 +195,14 @@ TEST_F(FeedJvLinkTest, OpenValidatesSpecFromTimeAndOption) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {"RACE", "20240101000000", 1, 0},   {"RACE", "20240101000000", 2, 0},
-        {"RACE", "20240101000000", 3, 0},   {"RACE", "20240101000000", 4, 0},
-        {"RCVN", "20240101000000", 2, 0},   {"TOKU", "20240101000000", 2, 0},
-        {"DIFF", "20240101000000", 1, 0},   {"RACX", "20240101000000", 2, -111},
-        {"race", "20240101000000", 2, -111}, {"0B30", "20240101000000", 2, -111},
-        {"", "20240101000000", 2, -111},    {"RACE", "2024010100000", 2, -112},
-        {"RACE", "20240101000000 ", 2, -112}, {"RACE", "20240230000000", 2, -112},
-        {"RACE", "20240101240000", 2, -112}, {"RACE", "20240101006000", 2, -112},
-        {"RACE", "2024O101000000", 2, -112}, {"RACE", "20240101000000", 0, -115},
-        {"RACE", "20240101000000", 5, -115}, {"RACE", "20240101000000", -1, -115},
-        {"RCVN", "20240101000000", 1, -116}, {"TCVN", "20240101000000", 3, -116},
-        {"DIFF", "20240101000000", 2, -116}, {"RACX", "bad", 9, -111},
+        {"RACE", "20240101000000", 1, 0},     {"RACE", "20240101000000", 2, 0},     {"RACE", "20240101000000", 3, 0},
+        {"RACE", "20240101000000", 4, 0},     {"RCVN", "20240101000000", 2, 0},     {"TOKU", "20240101000000", 2, 0},
+        {"DIFF", "20240101000000", 1, 0},     {"RACX", "20240101000000", 2, -111},  {"race", "20240101000000", 2, -111},
+        {"0B30", "20240101000000", 2, -111},  {"", "20240101000000", 2, -111},      {"RACE", "2024010100000", 2, -112},
+        {"RACE", "20240101000000 ", 2, -112}, {"RACE", "20240230000000", 2, -112},  {"RACE", "20240101240000", 2, -112},
+        {"RACE", "20240101006000", 2, -112},  {"RACE", "2024O101000000", 2, -112},  {"RACE", "20240101000000", 0, -115},
+        {"RACE", "20240101000000", 5, -115},  {"RACE", "20240101000000", -1, -115}, {"RCVN", "20240101000000", 1, -116},
+        {"TCVN", "20240101000000", 3, -116},  {"DIFF", "20240101000000", 2, -116},  {"RACX", "bad", 9, -111},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(open(c.dataSpec, c.from, c.option), c.code) << c.dataSpec << " " << c.from << " " << c.option;
@@ -250,8 +257,13 @@ TEST_F(FeedJvLinkTest, ReadsRecordByRecordWithAFileChangeAfterEachFile) {
     while (link().JVStatus() < downloadCount) {
     }
     const std::vector<Read> expected{
-        {9, "RA1card\r\n", card}, {9, "SE1card\r\n", card}, {9, "SE2card\r\n", card}, {-1, "", card},
-        {8, "HR1pay\r\n", results}, {-1, "", results},     {0, "", ""},
+        {9, "RA1card\r\n", card},
+        {9, "SE1card\r\n", card},
+        {9, "SE2card\r\n", card},
+        {-1, "", card},
+        {8, "HR1pay\r\n", results},
+        {-1, "", results},
+        {0, "", ""},
     };
     EXPECT_EQ(readAll(link()), expected);
     EXPECT_EQ(readOne(link()).code, 0) << "the end stays the end";
@@ -373,8 +385,8 @@ TEST_F(FeedJvLinkTest, RealtimeServesWhatWasAnnouncedByTheFeedClock) {
     for (const auto& r : reads) {
         if (r.code > 0) records.push_back(r.record);
     }
-    EXPECT_EQ(records, (std::vector<std::string>{"O120240608090000\r\n", "O220240608090000\r\n",
-                                                 "O120240608093000\r\n", "O220240608093000\r\n"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"O120240608090000\r\n", "O220240608090000\r\n", "O120240608093000\r\n",
+                                                 "O220240608093000\r\n"}));
     EXPECT_EQ(reads.back().code, 0);
     EXPECT_EQ(std::count_if(reads.begin(), reads.end(), [](const Read& r) { return r.code == -1; }), 2);
     link().JVClose();
@@ -407,12 +419,14 @@ TEST_F(FeedJvLinkTest, RealtimeOpenValidatesSpecAndKey) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {"0B30", "202406080511", 0},  {"0B12", "20240608", 0},      {"0B14", "20240608", 0},
-        {"0B13", "202406080511", 0},  {"0B30", "20240608", -114},   {"0B30", "2024060805", -114},
-        {"0B30", "2024060805110", -114}, {"0B30", "202406081111", -114}, {"0B30", "202406080011", -114},
-        {"0B30", "202406080513", -114}, {"0B30", "202406080500", -114}, {"0B12", "20240230", -114},
-        {"0B12", "2024O608", -114},   {"0B12", "", -114},           {"0B99", "20240608", -111},
-        {"RACE", "20240608", -111},
+        {"0B30", "202406080511", 0},     {"0B12", "20240608", 0},
+        {"0B14", "20240608", 0},         {"0B13", "202406080511", 0},
+        {"0B30", "20240608", -114},      {"0B30", "2024060805", -114},
+        {"0B30", "2024060805110", -114}, {"0B30", "202406081111", -114},
+        {"0B30", "202406080011", -114},  {"0B30", "202406080513", -114},
+        {"0B30", "202406080500", -114},  {"0B12", "20240230", -114},
+        {"0B12", "2024O608", -114},      {"0B12", "", -114},
+        {"0B99", "20240608", -111},      {"RACE", "20240608", -111},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(link().JVRTOpen(c.dataSpec, c.key), c.code) << c.dataSpec << " " << c.key;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <set>
 
-#include "feed/feed_jv_link.h"
-#include "feed/silks.h"
 #include "core/acquisition/feed_test_support.h"
 #include "core/records/atomic_file.h"
+#include "feed/feed_jv_link.h"
+#include "feed/silks.h"
 
 namespace velbrook {
 namespace {
@@ -25,7 +25,8 @@ Rgb bmpPixel(const std::string& bmp, int x, int y) {
     const auto width = static_cast<int>(le(bmp, 18, 4));
     const auto height = static_cast<int>(le(bmp, 22, 4));
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t at = le(bmp, 10, 4) + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
+    const std::size_t at =
+        le(bmp, 10, 4) + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
     return (static_cast<Rgb>(static_cast<unsigned char>(bmp[at + 2])) << 16) |
            (static_cast<Rgb>(static_cast<unsigned char>(bmp[at + 1])) << 8) | static_cast<unsigned char>(bmp[at]);
 }
@@ -78,7 +79,8 @@ TEST(Silks, ReadsBaseColourPatternSleevesAndCap) {
         {"青，白星散らし，袖白一本輪，帽赤",
          {{kBlue, {{P::Stars, kWhiteSilk}}}, {std::nullopt, {{P::OneHoop, kWhiteSilk}}}, {kRed, {}}}},
         {"黄，黒襷，黒袖，黄帽", {{kYellow, {{P::Sash, kBlackSilk}}}, {kBlackSilk, {}}, {kYellow, {}}}},
-        {"えんじ，水色山形，袖水色二本輪", {{0x9E1C36, {{P::Chevrons, 0x7FD0F0}}}, {std::nullopt, {{P::TwoHoops, 0x7FD0F0}}}, {}}},
+        {"えんじ，水色山形，袖水色二本輪",
+         {{0x9E1C36, {{P::Chevrons, 0x7FD0F0}}}, {std::nullopt, {{P::TwoHoops, 0x7FD0F0}}}, {}}},
         {"薄紫，赤ダイヤモンド", {{0xBFA6DB, {{P::Diamonds, kRed}}}, {}, {}}},
         {"白，赤元禄，帽赤格子", {{kWhiteSilk, {{P::Chequers, kRed}}}, {}, {std::nullopt, {{P::CheckLines, kRed}}}}},
         {"緑，黄帯", {{0x00963C, {{P::Band, kYellow}}}, {}, {}}},

@@ -1,13 +1,14 @@
+#include "feed/feed_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "feed/feed_format.h"
-#include "feed/feed_settings.h"
-#include "feed/feed_writer.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
+#include "feed/feed_format.h"
+#include "feed/feed_settings.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {
@@ -29,8 +30,8 @@ TEST(FeedWriter, WritesRecordsByteExactUnderTheirName) {
     // A kanji record (CP932 bytes with 0x5C as a trail byte) and records with and without CR LF.
     std::string kanji = "UM1" + encodeCp932("ソウル") + "\x95\x5C";
     std::string error;
-    std::string name = w.writeStored({"RACE", "20240606100000", "20240608", {"RA1xx", kanji, "SE2yy\r\n", "RA3"}, "05"},
-                                     &error);
+    std::string name =
+        w.writeStored({"RACE", "20240606100000", "20240608", {"RA1xx", kanji, "SE2yy\r\n", "RA3"}, "05"}, &error);
     ASSERT_EQ(name, "RACE_20240606100000_20240608_RAUMSE_05.jvd") << error;
     EXPECT_EQ(fileBytes(dir.path() / "stored" / "RACE" / name), "RA1xx\r\n" + kanji + "\r\nSE2yy\r\nRA3\r\n");
 
@@ -80,8 +81,8 @@ TEST(FeedWriter, RefusesWhatTheStandInCouldNotServe) {
 TEST(FeedFormat, RaceWeekIsTheSaturdayOfTheWeekend) {
     // 2024-06-04 is a Tuesday; 2024-06-08 Saturday; 2024-06-10 Monday.
     const std::pair<const char*, const char*> cases[] = {
-        {"20240604", "20240608"}, {"20240606", "20240608"}, {"20240608", "20240608"},
-        {"20240609", "20240608"}, {"20240610", "20240608"}, {"20240611", "20240615"},
+        {"20240604", "20240608"}, {"20240606", "20240608"},       {"20240608", "20240608"},
+        {"20240609", "20240608"}, {"20240610", "20240608"},       {"20240611", "20240615"},
         {"20231231", "20231230"}, {"20240101120000", "20231230"}, {"20240229", "20240302"},
     };
     for (const auto& [date, week] : cases) EXPECT_EQ(raceWeekOf(std::string_view(date)), week) << date;

@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 
 #include "core/app/window_placement.h"
-#include "gui_fixture.h"
-#include "gui_test_main.h"
 #include "core/race/load_race.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/statuspanels.h"
+#include "gui_fixture.h"
+#include "gui_test_main.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;
@@ -262,7 +262,7 @@ class FrmMainTest : public QObject {
         QCOMPARE(w.grid().gridModel().rowCount(), 0);  // nothing half-built meanwhile
         w.waitForRace();
         QThreadPool::globalInstance()->waitForDone();  // the first build has ended too ...
-        QCoreApplication::processEvents();            // ... and its result was handed over
+        QCoreApplication::processEvents();             // ... and its result was handed over
         QCOMPARE(QString::fromStdString(g.store.session().race().raceKey), qs("202405260502"));
         QCOMPARE(w.grid().gridModel().rowCount(), 4);
         QVERIFY(w.dayList().isEnabled());

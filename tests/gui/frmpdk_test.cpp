@@ -8,14 +8,14 @@
 #include <atomic>
 #include <map>
 
+#include "core/store/meeting_table.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_settings.h"
 #include "gui/acquisition/frmks.h"
 #include "gui/app/frmmain.h"
+#include "gui/widgets/statuspanels.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
-#include "core/store/meeting_table.h"
-#include "gui/widgets/statuspanels.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;

@@ -183,9 +183,9 @@ class FrmRaceTest : public QObject {
         QVERIFY(race->panels().panel(6).startsWith(qs("３連単　")));
 
         // All 28 tabs, each shown in turn.
-        QCOMPARE(captions(race->leftTabs()), (QStringList{qs("出走馬"), qs("ＤＭ"), qs("騎手"), qs("調教師"),
-                                                          qs("投票券"), qs("注目馬"), qs("本紙"), qs("穴党"),
-                                                          qs("賞金"), qs("ＣＬ"), qs("ＤＭ"), qs("ＤＲ")}));
+        QCOMPARE(captions(race->leftTabs()),
+                 (QStringList{qs("出走馬"), qs("ＤＭ"), qs("騎手"), qs("調教師"), qs("投票券"), qs("注目馬"),
+                              qs("本紙"), qs("穴党"), qs("賞金"), qs("ＣＬ"), qs("ＤＭ"), qs("ＤＲ")}));
         QCOMPARE(captions(race->rightTabs()),
                  (QStringList{qs("出馬表"), qs("成績"), qs("払戻"), qs("予想"), qs("四季報"), qs("坂路調教"),
                               qs("騎手"), qs("調教師"), qs("TOTAL"), qs("芝ダ"), qs("状態"), qs("距離"), qs("障害"),
@@ -327,7 +327,8 @@ class FrmRaceTest : public QObject {
         QVERIFY(race.pedigreeLabel(1).text().isEmpty());
         race.combo(1).setCurrentIndex(3);
         const auto labels = PedigreeLabels(data, 3);
-        for (int k = 1; k <= 14; ++k) QCOMPARE(race.pedigreeLabel(k).text(), qs(labels[static_cast<std::size_t>(k - 1)]));
+        for (int k = 1; k <= 14; ++k)
+            QCOMPARE(race.pedigreeLabel(k).text(), qs(labels[static_cast<std::size_t>(k - 1)]));
         QVERIFY(race.pedigreeLabel(1).text().endsWith(qs("　")));
         QVERIFY(race.pedigreeLabel(1).text().size() > 1);
         QCOMPARE(race.pedigreeLabel(1).text(), qs(data.uma(3)->KettoBamei[1] + "　"));
@@ -367,8 +368,8 @@ class FrmRaceTest : public QObject {
         QMenu& menu = race.grids().contextMenu();
         QStringList items;
         for (QAction* a : menu.actions()) items << a->text();
-        QCOMPARE(items, (QStringList{qs("追加"), qs("検索"), QString(), qs("削除"), QString(), qs("コピー"),
-                                     qs("CSV保存…")}));
+        QCOMPARE(items,
+                 (QStringList{qs("追加"), qs("検索"), QString(), qs("削除"), QString(), qs("コピー"), qs("CSV保存…")}));
         menu.close();
         // The payouts name no horse: only copy and save.
         race.grids().prepareContextMenu(qs("payouts"), 0);

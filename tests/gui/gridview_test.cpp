@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "gui_test_main.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridmodel.h"
+#include "gui_test_main.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;
@@ -206,7 +206,7 @@ class GridViewTest : public QObject {
         GridView view;
         view.resize(300, 200);
         Grid g({{"a", 1500, Align::Left}});
-        g.setRowHeightTwips(900);  // 60 pixels
+        g.setRowHeightTwips(900);                            // 60 pixels
         g.addRow({"\xE2\x96\xA0\xE2\x96\xA0\xE2\x96\xA0"});  // ■■■
         view.setGrid(g);
         view.show();

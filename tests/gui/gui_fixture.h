@@ -3,9 +3,9 @@
 #include <QImage>
 #include <memory>
 
+#include "core/race/race_store_fixture.h"
 #include "feed/feed_jv_link.h"
 #include "gui/app/appcontext.h"
-#include "core/race/race_store_fixture.h"
 #include "scripted_dialogs.h"
 
 namespace velbrook::gui::guitest {

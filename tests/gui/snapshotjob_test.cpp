@@ -99,10 +99,11 @@ class SnapshotJobTest : public QObject {
         std::vector<bool> busy;
         job.onBusyChanged([&](bool b) { busy.push_back(b); });
         std::vector<int> shown;
-        job.start([] { return 1; }, [&](int v) {
-            shown.push_back(v);
-            job.start([] { return 2; }, [&](int w) { shown.push_back(w); });
-        });
+        job.start([] { return 1; },
+                  [&](int v) {
+                      shown.push_back(v);
+                      job.start([] { return 2; }, [&](int w) { shown.push_back(w); });
+                  });
         QTRY_COMPARE(shown.size(), std::size_t{2});
         QTRY_VERIFY(!job.busy());
         QCOMPARE(shown, (std::vector<int>{1, 2}));

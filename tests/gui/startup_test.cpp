@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "feed/feed_settings.h"
 #include "core/app/ini_file.h"
+#include "feed/feed_settings.h"
 #include "gui/app/singleinstance.h"
 #include "gui_test_main.h"
 #include "scripted_dialogs.h"

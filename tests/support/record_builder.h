@@ -20,7 +20,7 @@ namespace velbrook::test {
 // A record of `length` bytes (CR LF included): spaces, CR LF in the last two bytes, the kind at
 // position 1, and chosen bytes at 1-based positions. Bytes that would run into the CR LF are cut.
 class RecordBuilder {
-public:
+  public:
     RecordBuilder(std::string_view kind, std::size_t length) : m_rec(length, ' ') {
         if (length >= 2) {
             m_rec[length - 2] = '\r';
@@ -54,7 +54,7 @@ public:
     const std::string& str() const { return m_rec; }
     operator std::string() const { return m_rec; }
 
-private:
+  private:
     std::string m_rec;
 };
 

@@ -8,7 +8,7 @@ namespace velbrook::test {
 // A fresh folder for one test (below $TMPDIR, else /tmp), removed with everything in it when the
 // object goes, read-only sub-folders included.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
     // Writes bytes to rel below the folder (creating sub-folders) and returns the full path.
     std::filesystem::path write(const std::string& rel, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

@@ -11,7 +11,7 @@ namespace velbrook {
 // Records travel as the service delivers them: CP932 bytes ending in CR LF. Texts passed in
 // (software id, colours description, paths) are UTF-8.
 class JvLink {
-public:
+  public:
     virtual ~JvLink() = default;
 
     // 0 on success; -301..-303 when the service key is invalid, expired or missing.

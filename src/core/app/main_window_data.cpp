@@ -59,8 +59,8 @@ YearMonth StartingYearMonth(const Clock& clock) {
 
 std::string StepYearText(std::string_view yearText, int delta) {
     const std::string narrow = Trim(ToNarrow(yearText));
-    if (narrow.empty() || !(std::isdigit(static_cast<unsigned char>(narrow[0])) || narrow[0] == '-' ||
-                            narrow[0] == '+')) {
+    if (narrow.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(narrow[0])) || narrow[0] == '-' || narrow[0] == '+')) {
         return std::string(yearText);
     }
     const double v = LeadingNumber(narrow);
@@ -69,8 +69,7 @@ std::string StepYearText(std::string_view yearText, int delta) {
 }
 
 std::optional<std::vector<std::string>> ListMeetingDays(const Folders& folders, std::string_view yearText,
-                                                        std::string_view monthCode,
-                                                        const ListingProgress& progress) {
+                                                        std::string_view monthCode, const ListingProgress& progress) {
     // The year names a folder: only four digits of a year the service can have data for.
     const std::string year = Trim(ToNarrow(yearText));
     if (year.size() != 4 || !allDigits(year) || year < "1985") return std::nullopt;
@@ -113,23 +112,32 @@ void DayListSort::sort(std::vector<std::string>& days) {
 
 std::vector<Column> RaceListColumns() {
     return {
-        {"馬場", 600, Align::Left},    {"Ｒ", 500, Align::Center},    {"条件", 800, Align::Center},
-        {"特別", 1280, Align::Left},   {"頭数", 600, Align::Center},  {"距離", 800, Align::Center},
-        {"発走", 800, Align::Center},  {"開催日", 1200, Align::Center}, {"ファイル", 1500, Align::Center},
+        {"馬場", 600, Align::Left},   {"Ｒ", 500, Align::Center},      {"条件", 800, Align::Center},
+        {"特別", 1280, Align::Left},  {"頭数", 600, Align::Center},    {"距離", 800, Align::Center},
+        {"発走", 800, Align::Center}, {"開催日", 1200, Align::Center}, {"ファイル", 1500, Align::Center},
     };
 }
 
 const std::string& RaceListText(const RaceListRow& row, int col) {
     switch (col) {
-        case 0: return row.Baba;
-        case 1: return row.Race;
-        case 2: return row.Class;
-        case 3: return row.Ryakusyo6;
-        case 4: return row.Tosu;
-        case 5: return row.TrackKyori;
-        case 6: return row.StartTime;
-        case 7: return row.xDate;
-        case 8: return row.DateBabaRace;
+        case 0:
+            return row.Baba;
+        case 1:
+            return row.Race;
+        case 2:
+            return row.Class;
+        case 3:
+            return row.Ryakusyo6;
+        case 4:
+            return row.Tosu;
+        case 5:
+            return row.TrackKyori;
+        case 6:
+            return row.StartTime;
+        case 7:
+            return row.xDate;
+        case 8:
+            return row.DateBabaRace;
         default: {
             static const std::string kEmpty;
             return kEmpty;

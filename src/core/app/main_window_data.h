@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/clock.h"
 #include "core/grid/grid.h"
 #include "core/records/folders.h"
 #include "core/records/jv_den.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 

@@ -47,8 +47,8 @@ OpenedSession OpenSession(const SessionOptions& options) {
     }
     const std::string storeKind =
         options.credentialsInMemory ? std::string("memory") : env("VELBROOK_CREDENTIAL_STORE").value_or("");
-    opened.session = std::make_unique<Session>(programFolder, ResolveHomeDirectory(env),
-                                               makeCredentialStore(storeKind), std::move(clock));
+    opened.session = std::make_unique<Session>(programFolder, ResolveHomeDirectory(env), makeCredentialStore(storeKind),
+                                               std::move(clock));
     opened.report = opened.session->load();
     if (options.warn) {
         for (const std::string& w : opened.report.warnings) options.warn(w);

@@ -25,8 +25,7 @@ struct SessionOptions {
     std::function<void(const std::string&)> warn;
 };
 
-inline constexpr std::string_view kNoProgramFolder =
-    "no program folder: give --home DIR or set VELBROOK_HOME or HOME";
+inline constexpr std::string_view kNoProgramFolder = "no program folder: give --home DIR or set VELBROOK_HOME or HOME";
 
 // The program folder the options lead to; "" when there is none.
 std::string ProgramFolderOf(const SessionOptions& options);

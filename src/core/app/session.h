@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/ini_file.h"
 #include "core/app/settings.h"
-#include "core/store/meeting_table.h"
 #include "core/race/race_state.h"
 #include "core/records/folders.h"
+#include "core/store/meeting_table.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 

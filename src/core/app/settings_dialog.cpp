@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/store/store_layout.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
+#include "core/store/store_layout.h"
 
 namespace velbrook {
 

@@ -36,10 +36,14 @@ BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake)
         bool ascending;
         int highest;  // brackets 1..8, horses 1..18
     };
-    static constexpr std::array<Rule, 8> kRules{{{"単勝", 1, false, 18}, {"複勝", 1, false, 18},
-                                                 {"枠連", 2, true, 8}, {"馬連", 2, true, 18},
-                                                 {"ワイド", 2, true, 18}, {"馬単", 2, false, 18},
-                                                 {"３連複", 3, true, 18}, {"３連単", 3, false, 18}}};
+    static constexpr std::array<Rule, 8> kRules{{{"単勝", 1, false, 18},
+                                                 {"複勝", 1, false, 18},
+                                                 {"枠連", 2, true, 8},
+                                                 {"馬連", 2, true, 18},
+                                                 {"ワイド", 2, true, 18},
+                                                 {"馬単", 2, false, 18},
+                                                 {"３連複", 3, true, 18},
+                                                 {"３連単", 3, false, 18}}};
     const auto rule = std::find_if(kRules.begin(), kRules.end(), [&](const Rule& r) { return r.type == bet.type; });
     if (rule == kRules.end()) return BetAddResult::Rejected;
 
@@ -71,9 +75,15 @@ BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_
     BetAddSummary s;
     for (const BetPick& b : bets) {
         switch (KaimeAdd(list, b, stake)) {
-            case BetAddResult::Added: ++s.added; break;
-            case BetAddResult::Full: ++s.full; break;
-            case BetAddResult::Rejected: ++s.rejected; break;
+            case BetAddResult::Added:
+                ++s.added;
+                break;
+            case BetAddResult::Full:
+                ++s.full;
+                break;
+            case BetAddResult::Rejected:
+                ++s.rejected;
+                break;
         }
     }
     return s;

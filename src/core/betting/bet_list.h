@@ -25,7 +25,7 @@ struct BetLine {
 
 // The planned bets, in the order they were added; never more than kMaxLines.
 class BetList {
-public:
+  public:
     static constexpr std::size_t kMaxLines = 2700;
 
     const std::vector<BetLine>& lines() const { return m_lines; }
@@ -35,7 +35,7 @@ public:
     bool append(BetLine line);
     void clear() { m_lines.clear(); }
 
-private:
+  private:
     std::vector<BetLine> m_lines;
 };
 
@@ -54,7 +54,7 @@ BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake)
 
 struct BetAddSummary {
     int added = 0;
-    int full = 0;      // bets refused because the list was full (each worth kBetListFullMessage)
+    int full = 0;  // bets refused because the list was full (each worth kBetListFullMessage)
     int rejected = 0;
 };
 // KaimeAdd for every bet in turn.

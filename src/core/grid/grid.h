@@ -30,7 +30,7 @@ struct Cell {
     bool bold = false;
     bool underline = false;
     bool strike = false;
-    std::string picture;      // path of a picture drawn in the cell, empty for none
+    std::string picture;         // path of a picture drawn in the cell, empty for none
     std::optional<Align> align;  // none: the column's alignment
 
     bool operator==(const Cell&) const = default;
@@ -47,7 +47,7 @@ struct Column {
 // What a window shows in one of its grids: an immutable-by-convention value the core builds and
 // a view renders. Rows are data rows; the header row is the columns' headers.
 class Grid {
-public:
+  public:
     Grid() = default;
     explicit Grid(std::vector<Column> columns) : m_columns(std::move(columns)) {}
 
@@ -81,7 +81,7 @@ public:
 
     bool operator==(const Grid&) const = default;
 
-private:
+  private:
     std::vector<Column> m_columns;
     std::vector<std::vector<Cell>> m_rows;
     double m_fontSize = 9;

@@ -94,7 +94,8 @@ void tripleRow(Grid& g, std::size_t r, const Horses& hs, int a, int b, int c) {
         set(kTripleSanrenpukuText, comboText({v[0], v[1], v[2]}));
     }
     if (Loaded(race.CurTan3)) {
-        const std::array<std::array<int, 3>, 6> orders{{{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}}};
+        const std::array<std::array<int, 3>, 6> orders{
+            {{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}}};
         for (int i = 0; i < 6; ++i) {
             const auto& o = orders[static_cast<std::size_t>(i)];
             set(kTripleABC + i, race.CurTan3.Odds(o[0], o[1], o[2]));
@@ -134,10 +135,11 @@ struct RankedRows {
 
 Grid PairListLayout() {
     std::vector<Column> cols;
-    const char* headers[kPairColumns] = {"馬", "単勝人気", "馬番連勝", "馬連", "ワイド", "馬単", "馬単",
-                                         "枠連", "馬連", "ワイド", "馬単", "馬単", "枠連", "複勝人気"};
+    const char* headers[kPairColumns] = {"馬",   "単勝人気", "馬番連勝", "馬連", "ワイド", "馬単", "馬単",
+                                         "枠連", "馬連",     "ワイド",   "馬単", "馬単",   "枠連", "複勝人気"};
     for (int c = 0; c < kPairColumns; ++c) {
-        cols.push_back({headers[c], c == 0 ? 500 : 1000, c >= kPairUmaren && c <= kPairWakren ? Align::Right : Align::Center});
+        cols.push_back(
+            {headers[c], c == 0 ? 500 : 1000, c >= kPairUmaren && c <= kPairWakren ? Align::Right : Align::Center});
     }
     Grid g(std::move(cols));
     g.setFontSize(10.5);
@@ -146,9 +148,9 @@ Grid PairListLayout() {
 
 Grid TripleListLayout() {
     std::vector<Column> cols;
-    const char* headers[kTripleColumns] = {"馬", "単勝人気", "馬番連勝", "３連複", "ＡＢＣ", "ＡＣＢ",
-                                           "ＢＡＣ", "ＢＣＡ", "ＣＡＢ", "ＣＢＡ", "３連複", "ＡＢＣ",
-                                           "ＡＣＢ", "ＢＡＣ", "ＢＣＡ", "ＣＡＢ", "ＣＢＡ"};
+    const char* headers[kTripleColumns] = {"馬",     "単勝人気", "馬番連勝", "３連複", "ＡＢＣ", "ＡＣＢ",
+                                           "ＢＡＣ", "ＢＣＡ",   "ＣＡＢ",   "ＣＢＡ", "３連複", "ＡＢＣ",
+                                           "ＡＣＢ", "ＢＡＣ",   "ＢＣＡ",   "ＣＡＢ", "ＣＢＡ"};
     for (int c = 0; c < kTripleColumns; ++c) {
         cols.push_back({headers[c], c == 0 ? 600 : 1200,
                         c >= kTripleSanrenpuku && c <= kTripleCBA ? Align::Right : Align::Center});
@@ -160,7 +162,9 @@ Grid TripleListLayout() {
 
 std::string NinkiPair(int x, int y) { return "( " + TwoDigits(x) + "-" + TwoDigits(y) + " )"; }
 
-std::string NinkiTrio(int x, int y, int z) { return "(" + TwoDigits(x) + "-" + TwoDigits(y) + "-" + TwoDigits(z) + ")"; }
+std::string NinkiTrio(int x, int y, int z) {
+    return "(" + TwoDigits(x) + "-" + TwoDigits(y) + "-" + TwoDigits(z) + ")";
+}
 
 std::string UmaPair(int a, int b) { return TwoDigits(std::min(a, b)) + "-" + TwoDigits(std::max(a, b)); }
 

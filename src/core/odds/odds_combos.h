@@ -12,15 +12,38 @@ namespace velbrook {
 // The pair lists ("マルチ", "人気"): row number, win popularities, pair, the quinella, wide,
 // both exacta and bracket odds (columns 3..7), their combination texts (8..12), place popularities.
 enum PairColumn : int {
-    kPairNo = 0, kPairTanNinki, kPairUma, kPairUmaren, kPairWide, kPairUmatanAB, kPairUmatanBA, kPairWakren,
-    kPairUmarenText, kPairWideText, kPairUmatanABText, kPairUmatanBAText, kPairWakrenText, kPairFukNinki,
+    kPairNo = 0,
+    kPairTanNinki,
+    kPairUma,
+    kPairUmaren,
+    kPairWide,
+    kPairUmatanAB,
+    kPairUmatanBA,
+    kPairWakren,
+    kPairUmarenText,
+    kPairWideText,
+    kPairUmatanABText,
+    kPairUmatanBAText,
+    kPairWakrenText,
+    kPairFukNinki,
     kPairColumns
 };
 // The triple lists ("マルチ３", "人気３"): row number, win popularities, triple, the trio odds and
 // the six trifecta orders ABC .. CBA (columns 3..9), then their combination texts (10..16).
 enum TripleColumn : int {
-    kTripleNo = 0, kTripleTanNinki, kTripleUma, kTripleSanrenpuku, kTripleABC, kTripleACB, kTripleBAC, kTripleBCA,
-    kTripleCAB, kTripleCBA, kTripleSanrenpukuText, kTripleABCText, kTripleColumns = 17
+    kTripleNo = 0,
+    kTripleTanNinki,
+    kTripleUma,
+    kTripleSanrenpuku,
+    kTripleABC,
+    kTripleACB,
+    kTripleBAC,
+    kTripleBCA,
+    kTripleCAB,
+    kTripleCBA,
+    kTripleSanrenpukuText,
+    kTripleABCText,
+    kTripleColumns = 17
 };
 
 Grid PairListLayout();

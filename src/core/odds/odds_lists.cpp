@@ -66,7 +66,8 @@ OddsShowData OddsShow(const RaceState& race, const UmaMark& marks) {
     const JvDen& den = race.CurDen;
     if (den.File() == kTrue) {
         d.caption = den.Baba() + " " + den.Race() + "R " + den.Kai() + " " + den.Hondai() + " " + den.JokenRyaku() +
-                    den.Sara() + " " + den.Kigo() + " " + den.Track() + " " + den.Kyori() + "m　発走 " + den.StartTime();
+                    den.Sara() + " " + den.Kigo() + " " + den.Track() + " " + den.Kyori() + "m　発走 " +
+                    den.StartTime();
     }
     const int n = std::clamp<int>(race.RaceTosu, 0, static_cast<int>(race.RaceUma.size()) - 1);
     const vWak& wak = race.CurWak;
@@ -81,7 +82,8 @@ OddsShowData OddsShow(const RaceState& race, const UmaMark& marks) {
         name.fontSize = 9;
         MarkRank(name, u.TanNinki, 5);
         for (int k = 0; k < kMarkKinds; ++k)
-            if (marks.has(k, i)) d.oddsList.cell(r, static_cast<std::size_t>(kOddsColMark1 + k)).text = std::string(MarkText(k));
+            if (marks.has(k, i))
+                d.oddsList.cell(r, static_cast<std::size_t>(kOddsColMark1 + k)).text = std::string(MarkText(k));
         d.oddsList.cell(r, kOddsColTan).text = u.TanOdds;
         d.oddsList.cell(r, kOddsColFuk).text = u.FukOddsL;
     }

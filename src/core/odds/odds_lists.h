@@ -11,15 +11,23 @@
 namespace velbrook {
 
 // Columns of the odds list ("オッズ" tab).
-enum OddsListColumn : int { kOddsColUma = 0, kOddsColName, kOddsColMark1, kOddsColMark2, kOddsColMark3, kOddsColTan, kOddsColFuk };
+enum OddsListColumn : int {
+    kOddsColUma = 0,
+    kOddsColName,
+    kOddsColMark1,
+    kOddsColMark2,
+    kOddsColMark3,
+    kOddsColTan,
+    kOddsColFuk
+};
 
 // What the odds window shows besides its matrices and combination lists.
 struct OddsShowData {
-    std::string caption;                 // course, race, name, class, track, distance, start time
-    Grid oddsList;                       // "オッズ": horse, name, the three marks, win and place odds
-    Grid popularity;                     // "人気": finishing place and every popularity rank per horse
-    Grid payouts;                        // "成績"
-    std::array<std::string, 7> panels;   // six odds times, then the race title
+    std::string caption;                // course, race, name, class, track, distance, start time
+    Grid oddsList;                      // "オッズ": horse, name, the three marks, win and place odds
+    Grid popularity;                    // "人気": finishing place and every popularity rank per horse
+    Grid payouts;                       // "成績"
+    std::array<std::string, 7> panels;  // six odds times, then the race title
     // The quinella rank per horse (1..RaceTosu; [0] unused) as the popularity list shows it.
     std::vector<std::string> umarenRank;
 };

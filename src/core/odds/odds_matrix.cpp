@@ -53,7 +53,8 @@ void fill(OddsMatrix& m, int width, const std::vector<Cell>& rowHeads, CellText 
     for (std::size_t i = 0; i < m.rowKey.size(); ++i) {
         const std::size_t r = m.grid.addRow();
         m.grid.cell(r, 0) = rowHeads[i];
-        for (std::size_t j = 1; j < m.columnKey.size(); ++j) m.grid.cell(r, j).text = cellText(m.rowKey[i], m.columnKey[j]);
+        for (std::size_t j = 1; j < m.columnKey.size(); ++j)
+            m.grid.cell(r, j).text = cellText(m.rowKey[i], m.columnKey[j]);
     }
 }
 
@@ -93,12 +94,11 @@ OddsMatrix MatrixWak(const RaceState& race, int mode) {
     m.header.push_back(cornerCell(mode == 0 ? "標準" : "人気"));
     m.columnKey.push_back(0);
     // Brackets without a popularity rank (no odds) follow the ranked ones in bracket order.
-    const std::vector<int> columns =
-        mode == 0 ? FullOrder(8, [](int r) { return r; }) : FullOrder(8, [&](int r) {
-            for (int w = 1; w <= 8; ++w)
-                if (odds_detail::IntOf(wak.WakNinki(w)) == r) return w;
-            return 0;
-        });
+    const std::vector<int> columns = mode == 0 ? FullOrder(8, [](int r) { return r; }) : FullOrder(8, [&](int r) {
+        for (int w = 1; w <= 8; ++w)
+            if (odds_detail::IntOf(wak.WakNinki(w)) == r) return w;
+        return 0;
+    });
     std::vector<Cell> rowHeads;
     for (int w = 1; w <= 8; ++w) {
         m.rowKey.push_back(w);
@@ -154,7 +154,8 @@ std::optional<OddsMatrix> MatrixUma(const RaceState& race, int mode, BetType typ
             own = FullOrder(n, [&](int r) { return ranked.RankUma(r); });
             break;
         }
-        case BetType::Wakren: break;
+        case BetType::Wakren:
+            break;
     }
     const std::vector<int> plain = FullOrder(n, [](int r) { return r; });
     const std::vector<int> win = FullOrder(n, [&](int r) { return wak.SrtTanUma(r); });
@@ -182,13 +183,19 @@ std::optional<OddsMatrix> MatrixUma(const RaceState& race, int mode, BetType typ
     fill(m, 900, rowHeads, [&](int r, int c) -> std::string {
         if (r == c || (triple && (r == axis || c == axis))) return {};
         switch (type) {
-            case BetType::Umaren: return race.CurUma.Odds(r, c);
+            case BetType::Umaren:
+                return race.CurUma.Odds(r, c);
             // The wide matrix shows the lower end of each odds range.
-            case BetType::Wide: return race.CurWide.WideL(r, c);
-            case BetType::Umatan: return race.CurTan.Odds(c, r);
-            case BetType::Sanrenpuku: return race.CurFuk.Odds(axis, c, r);
-            case BetType::Sanrentan: return race.CurTan3.Odds(axis, c, r);
-            case BetType::Wakren: break;
+            case BetType::Wide:
+                return race.CurWide.WideL(r, c);
+            case BetType::Umatan:
+                return race.CurTan.Odds(c, r);
+            case BetType::Sanrenpuku:
+                return race.CurFuk.Odds(axis, c, r);
+            case BetType::Sanrentan:
+                return race.CurTan3.Odds(axis, c, r);
+            case BetType::Wakren:
+                break;
         }
         return {};
     });

@@ -19,7 +19,7 @@ struct OddsMatrix {
     std::vector<int> columnKey;  // per column; [0] is 0
     BetType type = BetType::Wakren;
     int mode = 0;
-    int axis = 0;                // trio and trifecta only
+    int axis = 0;  // trio and trifecta only
 
     // The combination of the cell at data row `row`, column `col` in betting order (exacta: column
     // horse first; trio and trifecta: axis, column horse, row horse); empty outside the data cells.

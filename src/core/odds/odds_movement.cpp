@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include "core/odds/odds_types.h"
 
+#include "core/odds/odds_types.h"
 #include "core/odds/odds_util.h"
 #include "core/records/odds_file.h"
 #include "core/records/odds_readers.h"
@@ -15,7 +15,8 @@ namespace {
 
 using odds_detail::TwoDigits;
 
-constexpr std::array<std::string_view, 8> kNames{"win", "place", "wakren", "umaren", "wide", "umatan", "sanrenpuku", "sanrentan"};
+constexpr std::array<std::string_view, 8> kNames{"win",  "place",  "wakren",     "umaren",
+                                                 "wide", "umatan", "sanrenpuku", "sanrentan"};
 
 std::optional<double> valueOf(std::string_view text) {
     auto t = OddsTenths(text);

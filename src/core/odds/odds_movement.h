@@ -18,9 +18,9 @@ std::optional<MovementType> ParseMovementType(std::string_view name);
 
 // One horse or combination across the snapshots.
 struct MovementSeries {
-    std::string label;                       // "7", "3-5" (brackets), "02-07", "07-02-11" (in order)
-    std::vector<int> horses;                 // the horse (bracket) numbers, in betting order
-    std::vector<std::optional<double>> odds; // per snapshot time; none: scratched, cancelled, no odds
+    std::string label;                        // "7", "3-5" (brackets), "02-07", "07-02-11" (in order)
+    std::vector<int> horses;                  // the horse (bracket) numbers, in betting order
+    std::vector<std::optional<double>> odds;  // per snapshot time; none: scratched, cancelled, no odds
 };
 
 // How the odds of one bet type of a race moved across every stored live snapshot.

@@ -15,7 +15,6 @@ namespace velbrook {
 RaceState RefreshOdds(const Folders& folders, const Settings& settings, const RaceState& race);
 
 // The same at an explicit snapshot time (yyyyMMddhhmm; empty for the latest).
-RaceState ReopenOdds(const Folders& folders, const Settings& settings, const RaceState& race,
-                     std::string_view timeKey);
+RaceState ReopenOdds(const Folders& folders, const Settings& settings, const RaceState& race, std::string_view timeKey);
 
 }  // namespace velbrook

@@ -4,7 +4,7 @@ namespace velbrook {
 namespace {
 
 constexpr std::array<std::string_view, kBetTypeCount> kTexts{"枠連", "馬連", "ワイド", "馬単", "３連複", "３連単"};
-constexpr std::array<std::string_view, kBetTypeCount> kNames{"wakren", "umaren", "wide",
+constexpr std::array<std::string_view, kBetTypeCount> kNames{"wakren", "umaren",     "wide",
                                                              "umatan", "sanrenpuku", "sanrentan"};
 constexpr std::array<std::string_view, kMarkKinds> kMarks{"◎", "○", "△"};
 

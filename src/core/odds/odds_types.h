@@ -31,7 +31,7 @@ std::optional<int> MarkKindOf(std::string_view text);
 
 // Which horses carry which finishing mark, and how many carry each.
 class UmaMark {
-public:
+  public:
     bool has(int kind, int horse) const;
     int count(int kind) const;
     // Sets or clears a mark; kinds or horses out of range are ignored.
@@ -41,7 +41,7 @@ public:
 
     bool operator==(const UmaMark&) const = default;
 
-private:
+  private:
     // [kind][horse], horse 1..18; [kind][0] the number of horses carrying it.
     std::array<std::array<std::int16_t, kMaxHorses + 1>, kMarkKinds> m_marks{};
 };

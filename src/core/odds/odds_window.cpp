@@ -13,7 +13,8 @@ OddsWindowData BuildOddsWindow(const RaceState& race, const OddsWindowOptions& o
         int axis = 0;
         if (type == BetType::Sanrenpuku) axis = options.trioAxis ? options.trioAxis : d.favourite;
         if (type == BetType::Sanrentan) axis = options.trifectaAxis ? options.trifectaAxis : d.favourite;
-        d.matrices[static_cast<std::size_t>(t)] = MatrixUma(race, options.modes[static_cast<std::size_t>(t)], type, axis);
+        d.matrices[static_cast<std::size_t>(t)] =
+            MatrixUma(race, options.modes[static_cast<std::size_t>(t)], type, axis);
     }
     if (options.popularOrder) {
         d.popularPairs = NinkiList(race, *options.popularOrder);

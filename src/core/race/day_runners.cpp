@@ -19,7 +19,6 @@ namespace {
 
 using namespace race_detail;
 
-
 // The day's runner files SE<date>*.txt, whole-race files (horse number 00) left out, ascending.
 std::vector<std::string> dayRunnerFiles(const Folders& folders, std::string_view date) {
     std::vector<std::string> files;
@@ -65,15 +64,12 @@ Grid staffList(Grid g, const TextRows& rows, int nameCol, int thirdCol, int code
 }
 
 Grid staffLayout(const char* person) {
-    std::vector<Column> cols{{"馬場", 700, Align::Center}, {"Ｒ", 400, Align::Center},
-                             {"枠", 500, Align::Center},   {"馬", 500, Align::Center},
-                             {"馬名", 1800, Align::Left},  {"斤量", 600, Align::Center},
-                             {person, 1200, Align::Left},  {"見習", 500, Align::Center},
-                             {"性年", 600, Align::Center}, {"毛色", 600, Align::Center},
-                             {"所属", 500, Align::Center}, {"B", 400, Align::Center},
-                             {"脚質", 500, Align::Center}, {"DM", 400, Align::Center},
-                             {"人気", 500, Align::Center}, {"確定", 500, Align::Center},
-                             {"入線", 500, Align::Center}, {"Time", 800, Align::Center},
+    std::vector<Column> cols{{"馬場", 700, Align::Center}, {"Ｒ", 400, Align::Center},     {"枠", 500, Align::Center},
+                             {"馬", 500, Align::Center},   {"馬名", 1800, Align::Left},    {"斤量", 600, Align::Center},
+                             {person, 1200, Align::Left},  {"見習", 500, Align::Center},   {"性年", 600, Align::Center},
+                             {"毛色", 600, Align::Center}, {"所属", 500, Align::Center},   {"B", 400, Align::Center},
+                             {"脚質", 500, Align::Center}, {"DM", 400, Align::Center},     {"人気", 500, Align::Center},
+                             {"確定", 500, Align::Center}, {"入線", 500, Align::Center},   {"Time", 800, Align::Center},
                              {"着差", 700, Align::Center}, {"１(２)馬", 1800, Align::Left}};
     return GridLayout(std::move(cols));
 }
@@ -81,10 +77,9 @@ Grid staffLayout(const char* person) {
 // The rides (runners) of one code: codeCol holds the code, personCol the other person's name,
 // nameCol the name shown in the header.
 Grid staffRuns(Grid g, const DayUma& day, std::string_view code, int codeCol, int personCol, int nameCol) {
-    const int source[20] = {kDayBaba,    kDayRace,    kDayWak,       kDayUma,    kDayBamei, kDayFutan, personCol,
-                            kDayMinarai, kDaySexAge,  kDayKeiro,     kDayTozai,  kDayBlinker, kDayKyakusitu,
-                            kDayDmRank,  kDayNinki,   kDayChaku,     kDayNyusen, kDayTime,  kDayTimeDiff,
-                            kDayWinName};
+    const int source[20] = {kDayBaba,    kDayRace,   kDayWak,    kDayUma,   kDayBamei,    kDayFutan,     personCol,
+                            kDayMinarai, kDaySexAge, kDayKeiro,  kDayTozai, kDayBlinker,  kDayKyakusitu, kDayDmRank,
+                            kDayNinki,   kDayChaku,  kDayNyusen, kDayTime,  kDayTimeDiff, kDayWinName};
     std::string header;
     bool first = true;
     for (std::size_t i = 0; i < day.rows.size(); ++i) {
@@ -130,18 +125,18 @@ std::string profileTail(const PersonMaster& m) {
 
 Grid DayJockeysLayout() {
     return GridLayout({{"No", 600, Align::Center},
-                   {"騎手", 1200, Align::Left},
-                   {"出走", 500, Align::Center},
-                   {"見習", 500, Align::Center},
-                   {"コード", 800, Align::Center}});
+                       {"騎手", 1200, Align::Left},
+                       {"出走", 500, Align::Center},
+                       {"見習", 500, Align::Center},
+                       {"コード", 800, Align::Center}});
 }
 
 Grid DayTrainersLayout() {
     return GridLayout({{"No", 600, Align::Center},
-                   {"調教師", 1200, Align::Left},
-                   {"出走", 500, Align::Center},
-                   {"所属", 500, Align::Center},
-                   {"コード", 800, Align::Center}});
+                       {"調教師", 1200, Align::Left},
+                       {"出走", 500, Align::Center},
+                       {"所属", 500, Align::Center},
+                       {"コード", 800, Align::Center}});
 }
 
 Grid JockeyRidesLayout() { return staffLayout("調教師"); }

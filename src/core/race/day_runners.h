@@ -13,21 +13,21 @@ namespace velbrook {
 
 // Columns of the day runner table, numbered from 1.
 enum DayUmaColumn : int {
-    kDayBaba = 1,    // course name
-    kDayRace,        // race number, "0" formatted
+    kDayBaba = 1,  // course name
+    kDayRace,      // race number, "0" formatted
     kDayUnused,
-    kDayChok,        // trainer
+    kDayChok,  // trainer
     kDayWak,
-    kDayUma,         // horse number
+    kDayUma,  // horse number
     kDayBamei,
     kDayFutan,
-    kDayKisi,        // jockey
+    kDayKisi,  // jockey
     kDayMinarai,
     kDaySexAge,
     kDayKeiro,
     kDayTozai,
     kDayBlinker,
-    kDayKyakusitu,   // 15 .. 22: result data only
+    kDayKyakusitu,  // 15 .. 22: result data only
     kDayDmRank,
     kDayNinki,
     kDayChaku,
@@ -35,7 +35,7 @@ enum DayUmaColumn : int {
     kDayTime,
     kDayTimeDiff,
     kDayWinName,
-    kDaySortKey,     // course code & race number
+    kDaySortKey,  // course code & race number
     kDayChokCode,
     kDayKisiCode,
 };

@@ -21,13 +21,11 @@ namespace {
 
 using namespace race_detail;
 
-
 // "#,##0" of an amount; empty when there is no amount text at all (no master).
 std::string amountText(const std::string& text) {
     if (Trim(text).empty()) return {};
     return VbFormat(static_cast<double>(WholeValue(text)), "#,##0");
 }
-
 
 // Files prefix + kettoNo + "*.txt" in the horse's folder, names with "00.txt" left out, descending
 // by name. A folder that cannot be listed lists nothing.
@@ -111,19 +109,20 @@ std::array<Grid, 6> HorseRecordLayouts() {
     const std::string share = "　単連複率（出走数）";
     std::array<Grid, 6> g;
     g[kTabTotal] = GridLayout({{"馬番", 500, Align::Center},
-                           {"Total" + share, 3000, Align::Center},
-                           {"逃先差追", 2500, Align::Center},
-                           {"本賞金", 1000, Align::Right},
-                           {"総賞金", 1000, Align::Right},
-                           {"賞金指数", 1000, Align::Right},
-                           {"順位", 600, Align::Center}});
+                               {"Total" + share, 3000, Align::Center},
+                               {"逃先差追", 2500, Align::Center},
+                               {"本賞金", 1000, Align::Right},
+                               {"総賞金", 1000, Align::Right},
+                               {"賞金指数", 1000, Align::Right},
+                               {"順位", 600, Align::Center}});
     std::vector<Column> turf{{"馬番", 500, Align::Center}};
     for (const char* k : {"芝右", "芝左", "ダ右", "ダ左", "芝直", "ダ直", "障害"}) {
         turf.push_back({k + share, 3000, Align::Center});
     }
     g[kTabTurfDirt] = GridLayout(std::move(turf));
     std::vector<Column> going{{"馬番", 500, Align::Center}, {"芝良" + share, 3000, Align::Center}};
-    for (const char* k : {"芝稍", "芝重", "芝不", "ダ良", "ダ稍", "ダ重", "ダ不"}) going.push_back({k, 3000, Align::Center});
+    for (const char* k : {"芝稍", "芝重", "芝不", "ダ良", "ダ稍", "ダ重", "ダ不"})
+        going.push_back({k, 3000, Align::Center});
     g[kTabGoing] = GridLayout(std::move(going));
     std::vector<Column> distance{{"馬番", 500, Align::Center}, {"芝短" + share, 3000, Align::Center}};
     for (const char* k : {"ダ短　1600未満", "芝中　1600～2200", "ダ中　1600～2200", "芝長　2200超", "ダ長　2200超"}) {
@@ -140,31 +139,47 @@ std::array<Grid, 6> HorseRecordLayouts() {
 }
 
 Grid AllRunsLayout() {
-    return GridLayout({{"No", 400, Align::Center},         {"出走日", 1200, Align::Center},
-                   {"間隔", 800, Align::Center},       {"馬場", 800, Align::Center},
-                   {"発走", 500, Align::Center},       {"外回", 500, Align::Center},
-                   {"状態", 600, Align::Center},       {"条件", 800, Align::Center},
-                   {"特別", 1200, Align::Center},      {"距離", 800, Align::Center},
-                   {"頭数", 500, Align::Center},       {"騎手", 1200, Align::Center},
-                   {"負担", 700, Align::Center},       {"着順", 500, Align::Center},
-                   {"人気", 500, Align::Center},       {"入線", 500, Align::Center},
-                   {"タイム", 800, Align::Center},     {"着差", 800, Align::Center},
-                   {"上り", 800, Align::Center},       {"１角", 500, Align::Center},
-                   {"２角", 500, Align::Center},       {"３角", 500, Align::Center},
-                   {"４角", 500, Align::Center},       {"脚質", 500, Align::Center},
-                   {"異常", 900, Align::Center},       {"ＤＭ", 500, Align::Center},
-                   {"ﾏｲﾆﾝｸﾞ", 1000, Align::Center},    {"誤差+", 800, Align::Center},
-                   {"誤差-", 800, Align::Center},      {"本題", 2500, Align::Left},
-                   {"１着馬（２着馬）", 2500, Align::Left}, {"本賞金", 1000, Align::Right},
-                   {"付加賞金", 1000, Align::Right}});
+    return GridLayout({{"No", 400, Align::Center},
+                       {"出走日", 1200, Align::Center},
+                       {"間隔", 800, Align::Center},
+                       {"馬場", 800, Align::Center},
+                       {"発走", 500, Align::Center},
+                       {"外回", 500, Align::Center},
+                       {"状態", 600, Align::Center},
+                       {"条件", 800, Align::Center},
+                       {"特別", 1200, Align::Center},
+                       {"距離", 800, Align::Center},
+                       {"頭数", 500, Align::Center},
+                       {"騎手", 1200, Align::Center},
+                       {"負担", 700, Align::Center},
+                       {"着順", 500, Align::Center},
+                       {"人気", 500, Align::Center},
+                       {"入線", 500, Align::Center},
+                       {"タイム", 800, Align::Center},
+                       {"着差", 800, Align::Center},
+                       {"上り", 800, Align::Center},
+                       {"１角", 500, Align::Center},
+                       {"２角", 500, Align::Center},
+                       {"３角", 500, Align::Center},
+                       {"４角", 500, Align::Center},
+                       {"脚質", 500, Align::Center},
+                       {"異常", 900, Align::Center},
+                       {"ＤＭ", 500, Align::Center},
+                       {"ﾏｲﾆﾝｸﾞ", 1000, Align::Center},
+                       {"誤差+", 800, Align::Center},
+                       {"誤差-", 800, Align::Center},
+                       {"本題", 2500, Align::Left},
+                       {"１着馬（２着馬）", 2500, Align::Left},
+                       {"本賞金", 1000, Align::Right},
+                       {"付加賞金", 1000, Align::Right}});
 }
 
 Grid SlopeTrainingLayout() {
     return GridLayout({{"No", 400, Align::Center},
-                   {"トレセン", 800, Align::Center},
-                   {"調教時刻", 2000, Align::Center},
-                   {"４－３－２ハロン", 3000, Align::Center},
-                   {"Lap 800m-600m-400m-200m-0m", 3000, Align::Center}});
+                       {"トレセン", 800, Align::Center},
+                       {"調教時刻", 2000, Align::Center},
+                       {"４－３－２ハロン", 3000, Align::Center},
+                       {"Lap 800m-600m-400m-200m-0m", 3000, Align::Center}});
 }
 
 Grid GroupRunsLayout() {
@@ -205,7 +220,8 @@ void FillHorseGrids(RaceWindowData& data) {
         if (!u || !u->present) continue;
         const std::size_t r = static_cast<std::size_t>(n - 1);
         const auto i = static_cast<std::size_t>(n);
-        for (int t = kTabTotal; t <= kTabJumps; ++t) BracketCell(g[static_cast<std::size_t>(t)].cell(r, 0), std::to_string(n), *u);
+        for (int t = kTabTotal; t <= kTabJumps; ++t)
+            BracketCell(g[static_cast<std::size_t>(t)].cell(r, 0), std::to_string(n), *u);
 
         Grid& total = g[kTabTotal];
         total.cell(r, 1).text = u->SogoText;
@@ -220,7 +236,8 @@ void FillHorseGrids(RaceWindowData& data) {
         // Turf right, turf left, dirt right, dirt left, turf straight, dirt straight; the jumps
         // column stays empty (jumps have their own tab).
         const int turf[6] = {2, 3, 5, 6, 1, 4};
-        for (std::size_t c = 1; c <= 6; ++c) g[kTabTurfDirt].cell(r, c).text = u->BabaText[static_cast<std::size_t>(turf[c - 1])];
+        for (std::size_t c = 1; c <= 6; ++c)
+            g[kTabTurfDirt].cell(r, c).text = u->BabaText[static_cast<std::size_t>(turf[c - 1])];
         for (std::size_t c = 1; c <= 8; ++c) g[kTabGoing].cell(r, c).text = u->JotaiText[c];
         const int distance[6] = {1, 4, 2, 5, 3, 6};
         for (std::size_t c = 1; c <= 6; ++c) {

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "core/race/grid_helpers.h"
-#include "core/store/store_layout.h"
 #include "core/records/jv_sei.h"
+#include "core/store/store_layout.h"
 #include "core/text/fixed_width.h"
 
 namespace velbrook {
@@ -27,7 +27,6 @@ int intValue(std::string_view text) {
 bool allDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
 
 // The folder as the readers take it: '/' separators.
 std::string normalisedDayDir(std::string_view dayDir) {

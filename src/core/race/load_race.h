@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/records/folders.h"
-#include "core/store/settings.h"
 #include "core/grid/grid.h"
 #include "core/race/race_state.h"
+#include "core/records/folders.h"
+#include "core/store/settings.h"
 
 namespace velbrook {
 
@@ -25,7 +25,15 @@ std::string RaceDayDir(std::string_view raceKey);
 Grid MainRunnerGridLayout();
 // Columns of the main window's runner grid.
 enum MainRunnerColumn : int {
-    kColWak = 0, kColUma, kColChaku, kColNinki, kColBamei, kColKisi, kColFutan, kColFuku, kColChok
+    kColWak = 0,
+    kColUma,
+    kColChaku,
+    kColNinki,
+    kColBamei,
+    kColKisi,
+    kColFutan,
+    kColFuku,
+    kColChok
 };
 
 // Loads a race: the race, payout, course-record, odds, body-weight and data-mining records, one
@@ -34,8 +42,7 @@ enum MainRunnerColumn : int {
 // accepted), raceKey the race's file key. Missing files are not errors: what they would fill stays
 // empty. A key or folder that cannot name a race of the store loads nothing (an empty state whose
 // grid has the header row only). Reads the store only; the caller swaps the result in.
-RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDir,
-                   std::string_view raceKey);
+RaceState LoadRace(const Folders& folders, const Settings& settings, std::string_view dayDir, std::string_view raceKey);
 
 // LoadRace with the odds opened at snapshot oddsKey (yyyyMMddhhmm; empty: latest) whatever the
 // odds-time settings say.
@@ -44,8 +51,8 @@ RaceState LoadRaceOddsAt(const Folders& folders, const Settings& settings, std::
 
 // What the "オッズビュア" button does for the loaded race.
 struct OddsViewerAction {
-    bool open = false;     // open the odds window
-    std::string message;   // otherwise this information message
+    bool open = false;    // open the odds window
+    std::string message;  // otherwise this information message
 };
 OddsViewerAction OddsViewerFor(const RaceState& race);
 

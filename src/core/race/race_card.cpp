@@ -25,13 +25,11 @@ namespace {
 
 using namespace race_detail;
 
-
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t charCount(std::string_view s) {
     return static_cast<std::size_t>(
         std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
-
 
 // "m,d" of a yyyy/mm/dd date; empty when it cannot be read.
 std::string monthDay(std::string_view jvDate) {
@@ -126,81 +124,81 @@ void completeRunner(const Folders& folders, std::string_view raceJvDate, bool ju
 Grid RunnerListLayout() {
     // The name column holds nine full-width characters; the staff columns give up what it needs.
     return GridLayout({{"馬", 360, Align::Center},
-                   {"馬名", 1700, Align::Left},
-                   {"騎手", 900, Align::Center},
-                   {"調教師", 900, Align::Center},
-                   {"属", 380, Align::Center}});
+                       {"馬名", 1700, Align::Left},
+                       {"騎手", 900, Align::Center},
+                       {"調教師", 900, Align::Center},
+                       {"属", 380, Align::Center}});
 }
 
 Grid RaceCardLayout() {
     return GridLayout({{"枠", 400, Align::Center},
-                   {"馬", 400, Align::Center},
-                   {"着", 400, Align::Center},
-                   {"馬名", 2000, Align::Left},
-                   {"単勝", 800, Align::Right},
-                   {"複勝L", 800, Align::Right},
-                   {"複勝H", 800, Align::Right},
-                   {"単勝", 500, Align::Center},
-                   {"複勝", 500, Align::Center},
-                   {"馬連", 500, Align::Center},
-                   {"ワ", 500, Align::Center},
-                   {"馬単", 500, Align::Center},
-                   {"馬体", 800, Align::Center},
-                   {"増減", 600, Align::Center},
-                   {"騎手", 1200, Align::Center},
-                   {"見習", 500, Align::Center},
-                   {"斤量", 700, Align::Center},
-                   {"調教師", 1200, Align::Center}});
+                       {"馬", 400, Align::Center},
+                       {"着", 400, Align::Center},
+                       {"馬名", 2000, Align::Left},
+                       {"単勝", 800, Align::Right},
+                       {"複勝L", 800, Align::Right},
+                       {"複勝H", 800, Align::Right},
+                       {"単勝", 500, Align::Center},
+                       {"複勝", 500, Align::Center},
+                       {"馬連", 500, Align::Center},
+                       {"ワ", 500, Align::Center},
+                       {"馬単", 500, Align::Center},
+                       {"馬体", 800, Align::Center},
+                       {"増減", 600, Align::Center},
+                       {"騎手", 1200, Align::Center},
+                       {"見習", 500, Align::Center},
+                       {"斤量", 700, Align::Center},
+                       {"調教師", 1200, Align::Center}});
 }
 
 Grid ResultsLayout() {
     return GridLayout({{"馬", 400, Align::Center},
-                   {"馬名", 2000, Align::Left},
-                   {"着順", 500, Align::Center},
-                   {"タイム", 800, Align::Center},
-                   {"着差", 700, Align::Center},
-                   {"着差", 1500, Align::Right},
-                   {"脚質", 500, Align::Center},
-                   {"入線", 600, Align::Center},
-                   {"異常", 1000, Align::Center}});
+                       {"馬名", 2000, Align::Left},
+                       {"着順", 500, Align::Center},
+                       {"タイム", 800, Align::Center},
+                       {"着差", 700, Align::Center},
+                       {"着差", 1500, Align::Right},
+                       {"脚質", 500, Align::Center},
+                       {"入線", 600, Align::Center},
+                       {"異常", 1000, Align::Center}});
 }
 
 Grid PayoutsLayout() {
     return GridLayout({{"式別", 1000, Align::Center},
-                   {"馬番", 1200, Align::Center},
-                   {"人気", 600, Align::Center},
-                   {"配当", 1200, Align::Right}});
+                       {"馬番", 1200, Align::Center},
+                       {"人気", 600, Align::Center},
+                       {"配当", 1200, Align::Right}});
 }
 
 Grid DataMiningLayout() {
     return GridLayout({{"馬", 400, Align::Center},
-                   {"ＤＭ", 500, Align::Center},
-                   {"タイム", 1000, Align::Center},
-                   {"誤差＋", 800, Align::Center},
-                   {"誤差－", 800, Align::Center},
-                   {"人気", 500, Align::Center}});
+                       {"ＤＭ", 500, Align::Center},
+                       {"タイム", 1000, Align::Center},
+                       {"誤差＋", 800, Align::Center},
+                       {"誤差－", 800, Align::Center},
+                       {"人気", 500, Align::Center}});
 }
 
 Grid BetsLayout() {
     return GridLayout({{"式別", 900, Align::Center},
-                   {"買目", 1000, Align::Center},
-                   {"オッズ", 1200, Align::Right},
-                   {"金額", 1000, Align::Right}});
+                       {"買目", 1000, Align::Center},
+                       {"オッズ", 1200, Align::Right},
+                       {"金額", 1000, Align::Right}});
 }
 
 Grid OwnersLayout() {
     Grid g = GridLayout({{"馬", 400, Align::Center},
-                     {"馬名", 2500, Align::Left},
-                     {"勝負服", 800, Align::Left},
-                     {"馬主", 2500, Align::Left},
-                     {"本年本賞金", 1200, Align::Right},
-                     {"付加賞金", 1000, Align::Right},
-                     {"着回数", 2800, Align::Right},
-                     {"累計本賞金", 1200, Align::Right},
-                     {"付加賞金", 1000, Align::Right},
-                     {"着回数", 2500, Align::Right},
-                     {"服色表示", 3000, Align::Center},
-                     {"CODE", 800, Align::Center}});
+                         {"馬名", 2500, Align::Left},
+                         {"勝負服", 800, Align::Left},
+                         {"馬主", 2500, Align::Left},
+                         {"本年本賞金", 1200, Align::Right},
+                         {"付加賞金", 1000, Align::Right},
+                         {"着回数", 2800, Align::Right},
+                         {"累計本賞金", 1200, Align::Right},
+                         {"付加賞金", 1000, Align::Right},
+                         {"着回数", 2500, Align::Right},
+                         {"服色表示", 3000, Align::Center},
+                         {"CODE", 800, Align::Center}});
     g.setRowHeightTwips(800);
     return g;
 }

@@ -74,9 +74,9 @@ struct SyussoUma {
     std::string Ijo, IjoRyaku;
     std::string SogoText;
     std::int16_t SogoCount = 0;
-    std::array<std::string, 8> BabaText;     // [1..7]
-    std::array<std::string, 13> JotaiText;   // [1..12]
-    std::array<std::string, 7> KyoriText;    // [1..6]
+    std::array<std::string, 8> BabaText;    // [1..7]
+    std::array<std::string, 13> JotaiText;  // [1..12]
+    std::array<std::string, 7> KyoriText;   // [1..6]
     std::string KyakusituText;
     std::string HonsyoRuikei, SyutokuRuikei;
     std::string Fukusyoku;
@@ -84,7 +84,7 @@ struct SyussoUma {
     std::array<std::string, 15> KettoBamei;  // [0..14]
     std::string KettoText;
     std::string KisiText;
-    std::array<ZensoRec, 9> Zenso;           // [1..8], newest first
+    std::array<ZensoRec, 9> Zenso;  // [1..8], newest first
     std::int16_t ZensoCount = 0;
 
     // Not a field of the runner record: true when its runner file was found. A runner without

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/race/grid_helpers.h"
 #include "core/race/day_runners.h"
+#include "core/race/grid_helpers.h"
 #include "core/race/horse_history.h"
 #include "core/race/race_card.h"
 #include "core/text/fixed_width.h"
@@ -13,7 +13,6 @@ namespace velbrook {
 namespace {
 
 using namespace race_detail;
-
 
 Grid fillRunnerList(const RaceWindowData& data) {
     Grid g = RunnerListLayout();
@@ -121,10 +120,10 @@ const SyussoUma* RaceWindowData::uma(int n) const {
 }
 
 const std::vector<std::string_view>& RaceGridNames() {
-    static const std::vector<std::string_view> kNames{
-        "runners", "datamining", "racecard", "results", "payouts",  "owners", "pedigree",
-        "jockeys", "trainers",   "allruns",  "slope",   "jockey",   "trainer", "total",
-        "turfdirt", "going",     "distance", "jumps",   "last5"};
+    static const std::vector<std::string_view> kNames{"runners", "datamining", "racecard", "results",  "payouts",
+                                                      "owners",  "pedigree",   "jockeys",  "trainers", "allruns",
+                                                      "slope",   "jockey",     "trainer",  "total",    "turfdirt",
+                                                      "going",   "distance",   "jumps",    "last5"};
     return kNames;
 }
 

@@ -23,8 +23,7 @@ std::vector<std::string> LoadWatchList(std::string_view programFolder, std::stri
 // Replaces the file atomically with the names (as WatchName gives them, blank ones left out), one per
 // line. An empty list leaves the file as it is (the user emptied the list, not the file) and
 // returns true. false with *error when the file cannot be written; the old file is then intact.
-bool SaveWatchList(std::string_view programFolder, const std::vector<std::string>& names,
-                   std::string* error = nullptr);
+bool SaveWatchList(std::string_view programFolder, const std::vector<std::string>& names, std::string* error = nullptr);
 
 // Where the horse runs that day, from the first row of the table in course-and-race order whose
 // horse name widened is WatchName(name): course, race, bracket, number, jockey, sex and age, placing and

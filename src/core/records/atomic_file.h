@@ -22,8 +22,7 @@ bool IsAtomicTemporaryName(std::string_view fileName);
 // Removes the regular files of `folder` named like writeFileAtomic's temporary files and last
 // modified at least `minAge` ago; younger ones may belong to a writer still at work. Returns the
 // number removed; a folder that cannot be read removes nothing.
-int RemoveStaleTemporaries(const std::filesystem::path& folder,
-                           std::chrono::seconds minAge = std::chrono::seconds(60));
+int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge = std::chrono::seconds(60));
 
 // Reads a whole file that may be missing: 0 when it was read (exists = true) or does not exist
 // (exists = false, contents empty); otherwise the errno of the failure.

@@ -6,8 +6,8 @@ namespace velbrook {
 namespace {
 
 // What a zero odds value (no votes, or cancelled) adds to a horse's sum, in tenths.
-constexpr std::int64_t kZeroPair = 99999;     // 9999.9
-constexpr std::int64_t kZeroTrio = 99999;     // 9999.9
+constexpr std::int64_t kZeroPair = 99999;       // 9999.9
+constexpr std::int64_t kZeroTrio = 99999;       // 9999.9
 constexpr std::int64_t kZeroTrifecta = 999999;  // 99999.9
 
 }  // namespace
@@ -68,7 +68,9 @@ const std::vector<std::int32_t>& ComboOddsRecord::oddsTenths() const {
         m_tenths.assign(static_cast<std::size_t>(m_layout.entries), -1);
         for (int k = 1; k <= m_layout.entries; ++k) {
             auto v = StoredOddsTenths(storedOdds(k), m_layout.form);
-            if (v) m_tenths[static_cast<std::size_t>(k - 1)] = static_cast<std::int32_t>(std::min<std::int64_t>(*v, INT32_MAX));
+            if (v)
+                m_tenths[static_cast<std::size_t>(k - 1)] =
+                    static_cast<std::int32_t>(std::min<std::int64_t>(*v, INT32_MAX));
         }
         m_tenthsValid = true;
     }
@@ -131,9 +133,7 @@ void vWide::Odds_Ninki() { rankHorses(pairSums(tosu(), oddsTenths(), PairIndex))
 
 // O4 exacta
 
-std::string vTan::Odds(int first, int second) const {
-    return comboOdds(ExactaIndex(first, second), {first, second});
-}
+std::string vTan::Odds(int first, int second) const { return comboOdds(ExactaIndex(first, second), {first, second}); }
 
 std::string vTan::Uma(int first, int second) const { return comboUma(ExactaIndex(first, second)); }
 
@@ -141,9 +141,7 @@ void vTan::Odds_Ninki() { rankHorses(pairSums(tosu(), oddsTenths(), ExactaIndex)
 
 // O5 trio
 
-std::string vFuk::Odds(int no1, int no2, int no3) const {
-    return comboOdds(TrioIndex(no1, no2, no3), {no1, no2, no3});
-}
+std::string vFuk::Odds(int no1, int no2, int no3) const { return comboOdds(TrioIndex(no1, no2, no3), {no1, no2, no3}); }
 
 std::string vFuk::Uma(int no1, int no2, int no3) const { return comboUma(TrioIndex(no1, no2, no3)); }
 
@@ -155,12 +153,8 @@ std::string vTan3::Odds(int first, int second, int third) const {
     return comboOdds(TrifectaIndex(first, second, third), {first, second, third});
 }
 
-std::string vTan3::Uma(int first, int second, int third) const {
-    return comboUma(TrifectaIndex(first, second, third));
-}
+std::string vTan3::Uma(int first, int second, int third) const { return comboUma(TrifectaIndex(first, second, third)); }
 
-void vTan3::Odds_Ninki(int axis) {
-    rankHorses(axisSums(tosu(), axis, oddsTenths(), TrifectaIndex, kZeroTrifecta));
-}
+void vTan3::Odds_Ninki(int axis) { rankHorses(axisSums(tosu(), axis, oddsTenths(), TrifectaIndex, kZeroTrifecta)); }
 
 }  // namespace velbrook

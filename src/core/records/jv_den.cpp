@@ -33,9 +33,7 @@ bool isOneOf(std::string_view code, std::string_view set) { return code.size() =
 
 }  // namespace
 
-bool JvDen::Jv_Open(const Folders& folders, const std::string& name) {
-    return loadLast(folders.race + name + ".txt");
-}
+bool JvDen::Jv_Open(const Folders& folders, const std::string& name) { return loadLast(folders.race + name + ".txt"); }
 
 bool JvDen::Jv_Open_Loop(const std::filesystem::path& path) { return loadLast(path); }
 
@@ -82,8 +80,7 @@ std::vector<RaceListRow> JvDen::Excel_ListView(const std::string& dir, const std
         // A file without a whole record has nothing to show.
         if (!den.Jv_Open_Loop(std::filesystem::path(dir) / name)) continue;
         rows.push_back(RaceListRow{den.Baba(), den.Race(), den.Class(), den.Ryakusyo6(), den.Tosu(),
-                                   den.TrackRyaku() + den.Kyori(), den.StartTime(), den.xDate(),
-                                   den.DateBabaRace()});
+                                   den.TrackRyaku() + den.Kyori(), den.StartTime(), den.xDate(), den.DateBabaRace()});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const RaceListRow& a, const RaceListRow& b) { return a.xDate < b.xDate; });
@@ -112,12 +109,18 @@ std::string JvDen::classText(bool withMan) const {
     const int c = number(kJokenYoungest);
     if (c >= 1 && c <= 99) return std::to_string(c * 100) + (withMan ? "万" : "");
     switch (c) {
-        case 100: return "１億";
-        case 701: return "新馬";
-        case 702: return "未出走";
-        case 703: return "未勝利";
-        case 999: return "OP";
-        default: return {};
+        case 100:
+            return "１億";
+        case 701:
+            return "新馬";
+        case 702:
+            return "未出走";
+        case 703:
+            return "未勝利";
+        case 999:
+            return "OP";
+        default:
+            return {};
     }
 }
 

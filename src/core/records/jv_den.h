@@ -14,9 +14,9 @@ struct RaceListRow {
     std::string Baba;
     std::string Race;
     std::string Class;
-    std::string Ryakusyo6;      // trimmed
+    std::string Ryakusyo6;  // trimmed
     std::string Tosu;
-    std::string TrackKyori;     // TrackRyaku & Kyori
+    std::string TrackKyori;  // TrackRyaku & Kyori
     std::string StartTime;
     std::string xDate;
     std::string DateBabaRace;
@@ -24,7 +24,7 @@ struct RaceListRow {
 
 // Race details (RA record, 1272 bytes).
 class JvDen : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 1272;
     JvDen() : RaceRecord(kLength) {}
 
@@ -78,7 +78,7 @@ public:
     // Data kinds 2 to 7, A, B: a race card or a result.
     bool DataKubunFlag() const;
 
-private:
+  private:
     // Class and JokenRyaku differ only in how a money limit is written.
     std::string classText(bool withMan) const;
 };

@@ -17,11 +17,11 @@ struct PersonLayout {
     Field ryaku;
     Field tozai;
     Field syotai;
-    Field chok;             // KS only (len 0 for CH)
-    int jusyo;              // first of the three graded-race wins
-    FieldArray honnen;      // flat-race finishes this year, places 1..6
-    FieldArray zennen;      // last year
-    FieldArray ruikei;      // career
+    Field chok;         // KS only (len 0 for CH)
+    int jusyo;          // first of the three graded-race wins
+    FieldArray honnen;  // flat-race finishes this year, places 1..6
+    FieldArray zennen;  // last year
+    FieldArray ruikei;  // career
 };
 
 extern const PersonLayout kKisiLayout;
@@ -30,7 +30,7 @@ extern const PersonLayout kChokLayout;
 // A person's master record. Year, Month, Day and JvDate are the record's creation date.
 // Jv_Open loads the first record of the file.
 class PersonMaster : public JvRecord {
-public:
+  public:
     bool Jv_Open(const std::filesystem::path& path) { return loadFirst(path); }
 
     std::string Year() const { return text(Field{4, 4}); }
@@ -57,11 +57,11 @@ public:
 
     static constexpr int kJusyoCount = 3;
 
-protected:
+  protected:
     explicit PersonMaster(const PersonLayout& layout) : JvRecord(layout.length), m_layout(&layout) {}
     const PersonLayout& layout() const { return *m_layout; }
 
-private:
+  private:
     Field jusyo(int i, int offset, int len) const;
     std::string finishes(const FieldArray& a, int c) const;
 
@@ -70,7 +70,7 @@ private:
 
 // Jockey master (KS).
 class JvKisi : public PersonMaster {
-public:
+  public:
     static constexpr std::size_t kLength = 4173;
     JvKisi() : PersonMaster(kKisiLayout) {}
 
@@ -82,7 +82,7 @@ public:
 
 // Trainer master (CH).
 class JvChok : public PersonMaster {
-public:
+  public:
     static constexpr std::size_t kLength = 3862;
     JvChok() : PersonMaster(kChokLayout) {}
 

@@ -11,7 +11,7 @@ namespace velbrook {
 // Payouts of every bet type (HR record, 719 bytes). Entry members take a 1-based entry index;
 // an index outside the bet type's entries gives an empty text.
 class JvPay : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 719;
     JvPay() : RaceRecord(kLength) {}
 
@@ -61,17 +61,17 @@ public:
 
     // The entry layout of one bet type.
     struct BetLayout {
-        int base;        // position of entry 1
+        int base;  // position of entry 1
         int entries;
-        int stride;      // entry length
-        int horses;      // combination: number of 2-byte horse numbers (brackets: 1-byte each)
-        int ninkiLen;    // popularity length
+        int stride;    // entry length
+        int horses;    // combination: number of 2-byte horse numbers (brackets: 1-byte each)
+        int ninkiLen;  // popularity length
         FieldArray combination() const { return {base, 2 * horses, stride, entries}; }
         FieldArray pay() const { return {base + 2 * horses, 9, stride, entries}; }
         FieldArray ninki() const { return {base + 2 * horses + 9, ninkiLen, stride, entries}; }
     };
 
-private:
+  private:
     std::string single(const BetLayout& b, int i) const;
     std::string joined(const BetLayout& b, int i, char sep) const;
     std::string pay(const BetLayout& b, int i) const;

@@ -11,7 +11,7 @@ namespace velbrook {
 // Course record (RC). Its race key starts one byte later than in the other race-bound kinds
 // (a record-kind byte sits at 12), so the date and course members read from 13 on.
 class JvRec : public JvRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 501;
     JvRec() : JvRecord(kLength) {}
 
@@ -31,8 +31,8 @@ public:
     std::string DateBabaRace() const;
     std::string Week() const;
 
-    std::string RecKubun() const;  // kind of time, as text
-    std::string RecTime() const;   // m.ss.f
+    std::string RecKubun() const;    // kind of time, as text
+    std::string RecTime() const;     // m.ss.f
     std::string Bamei(int i) const;  // record holder i = 1..3, trimmed
     std::string Futan(int i) const;  // carried weight, kg with one decimal
     std::string Kisi(int i) const;   // trimmed

@@ -34,7 +34,7 @@ struct FieldArray {
 // One current record of a fixed-length JV-Data kind, read from a record file.
 // Members decode their field from the kept record bytes when asked.
 class JvRecord {
-public:
+  public:
     explicit JvRecord(std::size_t recordLength) : m_length(recordLength) {}
     virtual ~JvRecord() = default;
     JvRecord(const JvRecord&) = delete;
@@ -68,7 +68,7 @@ public:
     bool readKept(int n);
     void closeKept();
 
-protected:
+  protected:
     // The bytes of a 1-based field; shorter (or empty) when the record is shorter.
     std::string_view raw(int pos, int len) const;
     // The field's bytes as a string (for ASCII codes and digits; no decoding).
@@ -96,7 +96,7 @@ protected:
     // For kinds whose files come in more than one record length (chosen per file before loading).
     void setRecordLength(std::size_t length) { m_length = length; }
 
-private:
+  private:
     std::size_t m_length;
     std::string m_buf;
     Flag m_fileFlag = kFalse;
@@ -106,7 +106,7 @@ private:
 
 // A race-bound record: the common header continues with the race key.
 class RaceRecord : public JvRecord {
-public:
+  public:
     using JvRecord::JvRecord;
 
     std::string Year() const { return field(12, 4); }

@@ -53,9 +53,7 @@ constexpr Field kKyakusitu{553, 1};
 
 bool isOneOf(std::string_view code, std::string_view set) { return code.size() == 1 && set.find(code[0]) != set.npos; }
 
-bool allOf(std::string_view v, char c) {
-    return !v.empty() && v.find_first_not_of(c) == std::string_view::npos;
-}
+bool allOf(std::string_view v, char c) { return !v.empty() && v.find_first_not_of(c) == std::string_view::npos; }
 
 bool isBlank(std::string_view v) { return v.find_first_not_of(' ') == std::string_view::npos; }
 

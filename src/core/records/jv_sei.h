@@ -11,7 +11,7 @@ namespace velbrook {
 
 // One runner of one race: entry data and, once run, its result (SE record, 555 bytes).
 class JvSei : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 555;
     JvSei() : RaceRecord(kLength) {}
 
@@ -79,7 +79,7 @@ public:
     // Data kinds 7, A, B: the result is final.
     bool DataKubunKakutei() const;
 
-private:
+  private:
     std::string place(std::string_view ifZero) const;
 };
 

@@ -24,7 +24,8 @@ std::string tenths(std::string_view record, Field f) {
     auto b = wholeField(record, f);
     if (!b) return {};
     if (b->find_first_not_of(' ') == std::string_view::npos) return {};
-    if (b->find_first_not_of('0') == std::string_view::npos) return std::string(static_cast<std::size_t>(f.len + 1), ' ');
+    if (b->find_first_not_of('0') == std::string_view::npos)
+        return std::string(static_cast<std::size_t>(f.len + 1), ' ');
     const int whole = f.len - 1;
     return FixNumber(b->substr(0, static_cast<std::size_t>(whole)), whole) + "." +
            decodeCp932(b->substr(static_cast<std::size_t>(whole)));

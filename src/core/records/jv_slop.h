@@ -10,7 +10,7 @@ namespace velbrook {
 
 // Hill-course training time (HC).
 class JvSlop : public JvRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 60;
     JvSlop() : JvRecord(kLength) {}
 
@@ -29,9 +29,9 @@ public:
     std::string LapTime4() const;    // 800-600 m
     std::string LapTime3() const;
     std::string LapTime2() const;
-    std::string LapTime1() const;    // last 200 m
-    std::string HaronTime() const;   // HaronTime4 - HaronTime3 - HaronTime2
-    std::string LapTime() const;     // LapTime4 - LapTime3 - LapTime2 - LapTime1
+    std::string LapTime1() const;   // last 200 m
+    std::string HaronTime() const;  // HaronTime4 - HaronTime3 - HaronTime2
+    std::string LapTime() const;    // LapTime4 - LapTime3 - LapTime2 - LapTime1
 };
 
 }  // namespace velbrook

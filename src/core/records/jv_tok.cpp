@@ -91,8 +91,8 @@ std::vector<TokListRow> JvTok::Excel_ListView(const std::string& dir, const std:
     JvTok r;
     for (const auto& name : names) {
         if (!r.Jv_Open_Loop(dir + name)) continue;  // gone since the listing
-        rows.push_back(TokListRow{r.Baba(), r.Race(), r.Class(), r.Ryakusyo6(), r.Tosu(),
-                                  r.TrackRyaku() + r.Kyori(), r.JvDate(), r.DateBabaRace()});
+        rows.push_back(TokListRow{r.Baba(), r.Race(), r.Class(), r.Ryakusyo6(), r.Tosu(), r.TrackRyaku() + r.Kyori(),
+                                  r.JvDate(), r.DateBabaRace()});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const TokListRow& a, const TokListRow& b) { return a.JvDate < b.JvDate; });

@@ -24,7 +24,7 @@ struct TokListRow {
 
 // Special registrations of a graded race (TK).
 class JvTok : public RaceRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 21657;
     static constexpr int kEntries = 300;
 
@@ -34,14 +34,14 @@ public:
     // For files just found in a folder listing; a file gone since then leaves File 0.
     bool Jv_Open_Loop(const std::filesystem::path& path) { return loadLast(path); }
 
-    std::string Hondai() const;     // trimmed
-    std::string Ryakusyo6() const;  // trimmed
-    std::string Grade() const;      // GradeName
-    std::string Class() const;      // JokenClass of the youngest group
-    std::string Kyori() const;      // as stored
-    std::string TrackCD() const;    // as stored
-    std::string TrackRyaku() const; // TrackRyakuName
-    std::string Tosu() const;       // registered horses, as stored
+    std::string Hondai() const;      // trimmed
+    std::string Ryakusyo6() const;   // trimmed
+    std::string Grade() const;       // GradeName
+    std::string Class() const;       // JokenClass of the youngest group
+    std::string Kyori() const;       // as stored
+    std::string TrackCD() const;     // as stored
+    std::string TrackRyaku() const;  // TrackRyakuName
+    std::string Tosu() const;        // registered horses, as stored
 
     // Registered horse i = 1..300.
     std::string UmaNo(int i) const;

@@ -23,11 +23,11 @@ struct UmaLayout {
     Field ruikeiHonsyoSyogai;
     Field ruikeiSyutokuHeichi;
     Field ruikeiSyutokuSyogai;
-    FieldArray chakuSogo;   // place 1..6
-    FieldGrid chakuBaba;    // course type 1..7 x place 1..6
-    FieldGrid chakuJotai;   // surface and going 1..12 x place
-    FieldGrid chakuKyori;   // distance class 1..6 x place
-    FieldArray kyakusitu;   // running style 1..4
+    FieldArray chakuSogo;  // place 1..6
+    FieldGrid chakuBaba;   // course type 1..7 x place 1..6
+    FieldGrid chakuJotai;  // surface and going 1..12 x place
+    FieldGrid chakuKyori;  // distance class 1..6 x place
+    FieldArray kyakusitu;  // running style 1..4
 };
 
 // The older layout (8-byte ancestor numbers, 70-byte breeder name) and the current one
@@ -42,7 +42,7 @@ const UmaLayout& umaLayoutFor(std::size_t lineLength);
 // Horse master (UM). Files come in both layouts; each open takes the record length from the
 // first CR LF of the file and reads with the matching layout.
 class JvUma : public JvRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 1577;
 
     JvUma() : JvRecord(kLength) {}
@@ -80,7 +80,7 @@ public:
 
     static constexpr int kAncestors = 14;
 
-private:
+  private:
     // Sets the record length from the file's first line; false when the file is missing.
     bool chooseLength(const std::filesystem::path& path);
 };

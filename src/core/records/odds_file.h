@@ -12,7 +12,7 @@ namespace velbrook {
 // A whole odds file read in one go and split into its snapshots: fixed-length records, or text
 // lines for the kinds read as text (trifecta).
 class OddsFile {
-public:
+  public:
     // False when the file cannot be read. recordLength counts the CR LF.
     bool read(const std::filesystem::path& path, std::size_t recordLength, bool textLines);
 
@@ -32,7 +32,7 @@ public:
     // the first when all are later; 0 when the file holds none.
     int snapshotAt(std::string_view time) const;
 
-private:
+  private:
     struct Span {
         std::uint64_t offset;
         std::uint32_t length;

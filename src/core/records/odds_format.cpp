@@ -10,25 +10,39 @@ namespace {
 
 bool allOf(std::string_view s, auto pred) { return std::all_of(s.begin(), s.end(), pred); }
 
-bool spaces(std::string_view s) { return allOf(s, [](char c) { return c == ' '; }); }
-bool zeros(std::string_view s) { return !s.empty() && allOf(s, [](char c) { return c == '0'; }); }
-bool cancelled(std::string_view s) { return !s.empty() && allOf(s, [](char c) { return c == '-' || c == '*'; }); }
-bool digits(std::string_view s) { return !s.empty() && allOf(s, [](char c) { return c >= '0' && c <= '9'; }); }
+bool spaces(std::string_view s) {
+    return allOf(s, [](char c) { return c == ' '; });
+}
+bool zeros(std::string_view s) {
+    return !s.empty() && allOf(s, [](char c) { return c == '0'; });
+}
+bool cancelled(std::string_view s) {
+    return !s.empty() && allOf(s, [](char c) { return c == '-' || c == '*'; });
+}
+bool digits(std::string_view s) {
+    return !s.empty() && allOf(s, [](char c) { return c >= '0' && c <= '9'; });
+}
 
 struct FormRule {
-    int width;                  // digits before the decimal in the shown text
-    std::string_view onSpaces;  // text for a field of spaces
+    int width;                                // digits before the decimal in the shown text
+    std::string_view onSpaces;                // text for a field of spaces
     std::optional<std::string_view> onZeros;  // text for zeros; nullopt: shown as a number
 };
 
 FormRule rule(OddsForm form) {
     switch (form) {
-        case OddsForm::A: return {3, "     ", std::string_view("1000")};
-        case OddsForm::B: return {3, "     ", std::string_view("     ")};
-        case OddsForm::C: return {4, "     ", std::string_view("     ")};
-        case OddsForm::D: return {5, "      ", std::nullopt};
-        case OddsForm::E: return {4, "      ", std::nullopt};
-        case OddsForm::F: return {6, "", std::nullopt};
+        case OddsForm::A:
+            return {3, "     ", std::string_view("1000")};
+        case OddsForm::B:
+            return {3, "     ", std::string_view("     ")};
+        case OddsForm::C:
+            return {4, "     ", std::string_view("     ")};
+        case OddsForm::D:
+            return {5, "      ", std::nullopt};
+        case OddsForm::E:
+            return {4, "      ", std::nullopt};
+        case OddsForm::F:
+            return {6, "", std::nullopt};
     }
     return {0, "", std::nullopt};
 }

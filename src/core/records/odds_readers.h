@@ -15,7 +15,7 @@ namespace velbrook {
 // 41, every combination of horses 1..18 in lexicographic order, each entry the horse numbers
 // (2 bytes each), the odds and the popularity.
 class ComboOddsRecord : public OddsRecord {
-public:
+  public:
     // Entry k in array order.
     std::string zOdds(int k) const;
     std::string zUma(int k) const;
@@ -27,12 +27,12 @@ public:
 
     int entries() const { return m_layout.entries; }
 
-protected:
+  protected:
     struct Layout {
         int entries;
         int entryLength;
-        int horses;       // horse numbers per entry
-        int oddsOffset;   // odds field within the entry (0-based)
+        int horses;      // horse numbers per entry
+        int oddsOffset;  // odds field within the entry (0-based)
         int oddsLength;
         OddsForm form;
     };
@@ -58,7 +58,7 @@ protected:
 
     HorseRanking m_ranking;
 
-private:
+  private:
     Layout m_layout;
     mutable std::vector<std::int32_t> m_tenths;
     mutable bool m_tenthsValid = false;
@@ -66,7 +66,7 @@ private:
 
 // O1: win, place and bracket-quinella odds.
 class vWak : public OddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 962;
     vWak() : OddsRecord(kLength, 28, false) {}
 
@@ -106,10 +106,10 @@ public:
     void Odds_Ninki_Sort_Wak();
     const std::vector<int>& bracketQuinellaOrder() const { return m_wakOrder; }
 
-protected:
+  protected:
     void onLoaded() override;
 
-private:
+  private:
     HorseRanking m_bracketRank;
     HorseRanking m_winOrder;
     std::vector<int> m_wakOrder;
@@ -117,7 +117,7 @@ private:
 
 // O2: quinella.
 class vUma : public ComboOddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 2042;
     vUma() : ComboOddsRecord(kLength, false, {153, 13, 2, 4, 6, OddsForm::D}) {}
 
@@ -132,7 +132,7 @@ public:
 
 // O3: quinella place (wide); the lowest odds of each range.
 class vWide : public ComboOddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 2654;
     vWide() : ComboOddsRecord(kLength, false, {153, 17, 2, 4, 5, OddsForm::E}) {}
 
@@ -146,7 +146,7 @@ public:
 
 // O4: exacta; the horses in finishing order.
 class vTan : public ComboOddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 4031;
     vTan() : ComboOddsRecord(kLength, false, {306, 13, 2, 4, 6, OddsForm::D}) {}
 
@@ -158,7 +158,7 @@ public:
 
 // O5: trio.
 class vFuk : public ComboOddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 12293;
     vFuk() : ComboOddsRecord(kLength, false, {816, 15, 3, 6, 6, OddsForm::D}) {}
 
@@ -171,7 +171,7 @@ public:
 
 // O6: trifecta, read as text lines; the horses in finishing order.
 class vTan3 : public ComboOddsRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 83285;
     vTan3() : ComboOddsRecord(kLength, true, {4896, 17, 3, 6, 7, OddsForm::F}) {}
 

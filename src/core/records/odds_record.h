@@ -18,7 +18,7 @@ namespace velbrook {
 // The horses 1..n ranked ascending by a key with Sort_Min: the rank of each horse and the
 // horse at each rank. Empty (every look-up 0) until ranked.
 class HorseRanking {
-public:
+  public:
     static constexpr int kMaxItems = 28;
 
     void clear() { m_n = 0; }
@@ -32,7 +32,7 @@ public:
     // Key of the horse at rank r.
     std::int64_t keyAt(int r) const { return r >= 1 && r <= m_n ? m_key[static_cast<std::size_t>(r)] : 0; }
 
-private:
+  private:
     int m_n = 0;
     std::array<int, kMaxItems + 1> m_rank{};
     std::array<int, kMaxItems + 1> m_horse{};
@@ -45,7 +45,7 @@ std::vector<int> SortMinOrder(std::span<const std::int64_t> keys);
 // An odds record of one bet type. Snapshots of a race are kept oldest first in one file; the
 // opens choose the file and the snapshot, the members read the current record.
 class OddsRecord : public RaceRecord {
-public:
+  public:
     std::string OddsTime() const;     // hh:mm of the announcement
     std::string GetOddsDate() const;  // Year + MMddhhmm, the key that orders snapshots
     std::string Tosu() const { return field(36, 2); }
@@ -73,7 +73,7 @@ public:
 
     bool readsTextLines() const { return m_textLines; }
 
-protected:
+  protected:
     OddsRecord(std::size_t recordLength, int maxRunners, bool textLines)
         : RaceRecord(recordLength), m_maxRunners(maxRunners), m_textLines(textLines) {}
 
@@ -83,7 +83,7 @@ protected:
     // Called after every record is loaded: ranking tables and caches of the old record go.
     virtual void onLoaded() {}
 
-private:
+  private:
     bool loadFrom(const OddsFile& file, const std::filesystem::path& path, int n);
     // Snapshot n of the file, or its last one without n.
     bool openSnapshot(const std::filesystem::path& path, std::optional<int> n);
@@ -91,7 +91,7 @@ private:
 
     int m_maxRunners;
     bool m_textLines;
-    std::filesystem::path m_path;       // file of the last successful open, for Jv_Read
+    std::filesystem::path m_path;              // file of the last successful open, for Jv_Read
     std::vector<std::uint64_t> m_lineOffsets;  // text kinds: where each line starts
     std::vector<std::uint32_t> m_lineLengths;
     std::uint64_t m_fileSize = 0;

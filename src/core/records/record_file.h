@@ -10,7 +10,7 @@ namespace velbrook {
 // A file of fixed-length records (the length includes the CR LF that ends each record).
 // Record n (1-based) starts at byte (n - 1) * length.
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -40,7 +40,7 @@ public:
     // Record count of a file without keeping it open (0 when missing).
     static int countOf(const std::filesystem::path& path, std::size_t recordLength);
 
-private:
+  private:
     std::FILE* m_file = nullptr;
     std::uint64_t m_size = 0;
     std::size_t m_length = 0;

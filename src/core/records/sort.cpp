@@ -76,9 +76,7 @@ SortValue& SortTable::operator()(int field, int item) {
                    static_cast<std::size_t>(field - 1)];
 }
 
-const SortValue& SortTable::operator()(int field, int item) const {
-    return const_cast<SortTable&>(*this)(field, item);
-}
+const SortValue& SortTable::operator()(int field, int item) const { return const_cast<SortTable&>(*this)(field, item); }
 
 double SortTable::number(int field, int item) const {
     const SortValue& v = (*this)(field, item);
@@ -95,9 +93,7 @@ std::string SortTable::text(int field, int item) const {
 void SortTable::swapItems(int a, int b, int fieldCount) {
     if (a == b) return;
     const int fields = std::clamp(fieldCount, 0, m_fields);
-    auto first = [&](int item) {
-        return m_cells.begin() + static_cast<std::ptrdiff_t>(item - 1) * m_fields;
-    };
+    auto first = [&](int item) { return m_cells.begin() + static_cast<std::ptrdiff_t>(item - 1) * m_fields; };
     std::swap_ranges(first(a), first(a) + fields, first(b));
 }
 
@@ -129,8 +125,7 @@ void Sort::Sort_Min_Preserve_Text(TextRows& rows, long n, long keyField, long fi
             const std::size_t moved = std::min(fields, std::max(rows[a].size(), rows[b].size()));
             if (rows[a].size() < moved) rows[a].resize(moved);
             if (rows[b].size() < moved) rows[b].resize(moved);
-            std::swap_ranges(rows[a].begin(), rows[a].begin() + static_cast<std::ptrdiff_t>(moved),
-                             rows[b].begin());
+            std::swap_ranges(rows[a].begin(), rows[a].begin() + static_cast<std::ptrdiff_t>(moved), rows[b].begin());
         });
 }
 

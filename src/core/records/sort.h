@@ -39,7 +39,7 @@ bool SortLess(const SortValue& a, const SortValue& b);
 // A table of value cells addressed (field, item), both from 1. Cells start as the number 0.
 // The cells of one item are stored together, so exchanging two items moves no other item.
 class SortTable {
-public:
+  public:
     SortTable() = default;
     SortTable(int fieldCount, int itemCount);
 
@@ -58,7 +58,7 @@ public:
 
     void swapItems(int a, int b, int fieldCount);
 
-private:
+  private:
     int m_fields = 0;
     int m_items = 0;
     std::vector<SortValue> m_cells;  // item-major: cells of item i at [(i-1)*fields, i*fields)
@@ -68,7 +68,7 @@ private:
 using TextRows = std::vector<std::vector<std::string>>;
 
 class Sort {
-public:
+  public:
     // Items 1..n of table by field keyField, exchanging fields 1..fieldCount. n is capped at the
     // table's items and fieldCount at its fields; an unknown key field leaves the table as it is.
     static void Sort_Min(SortTable& table, int n, int keyField, int fieldCount);

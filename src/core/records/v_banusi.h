@@ -10,7 +10,7 @@ namespace velbrook {
 
 // Owner master (BN). Year, Month and Day are the record's creation date.
 class vBanusi : public JvRecord {
-public:
+  public:
     static constexpr std::size_t kLength = 477;
     vBanusi() : JvRecord(kLength) {}
 
@@ -28,8 +28,8 @@ public:
     std::string Fukusyoku() const;       // racing colours description, as stored
 
     // Year block y: 1 this year, 2 career.
-    std::string HonSyokinTotal(int y) const;   // first 8 characters (units of 10,000 yen)
-    std::string Fukasyokin(int y) const;       // first 8 characters
+    std::string HonSyokinTotal(int y) const;     // first 8 characters (units of 10,000 yen)
+    std::string Fukasyokin(int y) const;         // first 8 characters
     std::string Chakukaisu(int y, int c) const;  // c = 1..6, as stored
 
     static constexpr int kYearBlocks = 2;

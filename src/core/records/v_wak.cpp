@@ -25,9 +25,7 @@ constexpr std::int64_t kZeroWak = 9999;  // 999.9
 // The win-order key of a horse without win odds.
 constexpr std::int64_t kNoWinOdds = 99990;  // 9999
 
-bool twoDigits(std::string_view s) {
-    return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
-}
+bool twoDigits(std::string_view s) { return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9'; }
 
 std::string popularityNumber(std::string_view s) {
     if (!twoDigits(s)) return {};
@@ -83,13 +81,9 @@ std::string storedPopularity(std::string_view p, const std::string& tosu) {
 
 }  // namespace
 
-std::string vWak::NinkiTan(int i) const {
-    return kTanNinki.has(i) ? storedPopularity(raw(kTanNinki[i]), Tosu()) : "";
-}
+std::string vWak::NinkiTan(int i) const { return kTanNinki.has(i) ? storedPopularity(raw(kTanNinki[i]), Tosu()) : ""; }
 
-std::string vWak::NinkiFuk(int i) const {
-    return kFukNinki.has(i) ? storedPopularity(raw(kFukNinki[i]), Tosu()) : "";
-}
+std::string vWak::NinkiFuk(int i) const { return kFukNinki.has(i) ? storedPopularity(raw(kFukNinki[i]), Tosu()) : ""; }
 
 std::string vWak::Odds(int w1, int w2) const {
     const int k = WakIndex(w1, w2);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text/clock.h"
-#include "core/store/store_layout.h"
 #include "core/records/jv_den.h"
 #include "core/records/sort.h"
+#include "core/store/store_layout.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 namespace {
@@ -36,8 +36,8 @@ MeetingTable BuildMeetingTable(const std::string& programFolder, const Clock& cl
     for (int n = 1; n <= den.Count(); ++n) {
         if (!den.KS_READ(n) || !den.DataKubunFlag()) continue;
         const std::string date = den.xDate();
-        rows.push_back({den.Baba(), date, den.JvDate(), den.Month(), den.Day(), den.Race(),
-                        date + den.BabaNo() + den.Race()});
+        rows.push_back(
+            {den.Baba(), date, den.JvDate(), den.Month(), den.Day(), den.Race(), date + den.BabaNo() + den.Race()});
         if (date == today) ++todayRows;
     }
     den.KS_Close();

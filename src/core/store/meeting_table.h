@@ -23,7 +23,7 @@ struct Meeting {
 // This week's meetings, by racing day and then course code; meeting 1 is the current racing
 // day. A value: every build makes a new one, and its holder replaces the old one whole.
 class MeetingTable {
-public:
+  public:
     MeetingTable() = default;
     explicit MeetingTable(std::vector<Meeting> meetings) : m_meetings(std::move(meetings)) {}
 
@@ -33,7 +33,7 @@ public:
     const Meeting& meeting(int n) const { return m_meetings.at(static_cast<std::size_t>(n - 1)); }
     const std::vector<Meeting>& meetings() const { return m_meetings; }
 
-private:
+  private:
     std::vector<Meeting> m_meetings;
 };
 

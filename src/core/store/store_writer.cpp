@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/store/store_layout.h"
 #include "core/records/atomic_file.h"
+#include "core/store/store_layout.h"
 
 namespace velbrook {
 namespace {

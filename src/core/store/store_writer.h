@@ -56,8 +56,8 @@ struct StoreError {
 
 // Maps an errno to the error shown to the user. Each kind of failure has its fixed number
 // (57 device I/O, 61 disk full, 70 permission denied, 75 path/file access, 76 path not found),
-// so a message names the same failure on every system; the description is Japanese, followed by the system's own reason in parentheses. Only failures
-// that point at the file or the disk (I/O errors, bad names, anything unexpected) carry
+// so a message names the same failure on every system; the description is Japanese, followed by the system's own reason
+// in parentheses. Only failures that point at the file or the disk (I/O errors, bad names, anything unexpected) carry
 // "ファイル" in their description; a full disk, a write-protected folder or a missing folder
 // do not, as disk checks would not help there.
 StoreError StoreErrorFromErrno(int err);

@@ -44,7 +44,7 @@ std::string trimImpl(std::string_view t) {
 // Code points below U+10000 that CP932 writes as two bytes, found once by decoding every
 // double-byte code.
 class DoubleByteSet {
-public:
+  public:
     DoubleByteSet() {
         std::string out;
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
@@ -63,7 +63,7 @@ public:
     }
     bool has(char32_t cp) const { return cp < 0x10000 && ((m_bits[cp >> 6] >> (cp & 63)) & 1) != 0; }
 
-private:
+  private:
     std::array<std::uint64_t, 0x10000 / 64> m_bits{};
 };
 
@@ -166,7 +166,7 @@ std::string SjisMid(std::string_view text, int start, int length) {
     const DoubleByteSet& set = doubleByteSet();
     std::string out;
     out.reserve(static_cast<std::size_t>(length) * 2);  // a UTF-8 character is at most 1.5x its CP932 bytes
-    long long pos = 0;  // CP932 byte offset of the current character
+    long long pos = 0;                                  // CP932 byte offset of the current character
     for (std::size_t i = 0; i < text.size() && pos < to;) {
         const CharWidth c = charWidthAt(set, text, i);
         const long long end = pos + c.width;

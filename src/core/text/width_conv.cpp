@@ -7,8 +7,8 @@
 namespace velbrook {
 namespace {
 
-constexpr char32_t kHalfFirst = 0xFF61;  // ｡
-constexpr char32_t kHalfLast = 0xFF9F;   // ﾟ
+constexpr char32_t kHalfFirst = 0xFF61;       // ｡
+constexpr char32_t kHalfLast = 0xFF9F;        // ﾟ
 constexpr char32_t kHalfVoiced = 0xFF9E;      // ﾞ
 constexpr char32_t kHalfSemiVoiced = 0xFF9F;  // ﾟ
 

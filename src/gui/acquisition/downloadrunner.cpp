@@ -4,8 +4,8 @@
 #include <QThread>
 #include <QWidget>
 
-#include "gui/app/appcontext.h"
 #include "core/app/session.h"
+#include "gui/app/appcontext.h"
 #include "gui/widgets/dialogs.h"
 
 namespace velbrook::gui {
@@ -61,9 +61,8 @@ bool DownloadRunner::start(Flow flow) {
     m_busy = true;
     m_stop = false;
     m_env->folders = m_ctx.session.folders();
-    m_thread = QThread::create([this, flow = std::move(flow), meetings = m_ctx.session.meetings()] {
-        m_result = flow(*m_flows, meetings);
-    });
+    m_thread = QThread::create(
+        [this, flow = std::move(flow), meetings = m_ctx.session.meetings()] { m_result = flow(*m_flows, meetings); });
     connect(m_thread, &QThread::finished, this, &DownloadRunner::threadDone, Qt::QueuedConnection);
     m_thread->start();
     return true;

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "gui/acquisition/downloadrunner.h"
 #include "core/acquisition/jv_link.h"
-#include "gui/app/appcontext.h"
 #include "core/app/session.h"
 #include "core/grid/grid.h"
+#include "gui/acquisition/downloadrunner.h"
+#include "gui/app/appcontext.h"
 #include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {

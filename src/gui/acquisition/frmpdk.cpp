@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/acquisition/jv_link.h"
-#include "gui/app/appcontext.h"
 #include "core/app/session.h"
 #include "core/grid/grid.h"
+#include "gui/app/appcontext.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/statuspanels.h"
 

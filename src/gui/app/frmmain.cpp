@@ -18,23 +18,23 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "gui/acquisition/frmks.h"
-#include "gui/acquisition/frmpdk.h"
 #include "core/acquisition/jv_link.h"
-#include "gui/app/appcontext.h"
-#include "gui/app/frmset.h"
-#include "gui/app/helpwindow.h"
-#include "gui/race/frmrace.h"
 #include "core/app/jv_startup.h"
 #include "core/app/newest_day.h"
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "gui/acquisition/frmks.h"
+#include "gui/acquisition/frmpdk.h"
+#include "gui/app/appcontext.h"
+#include "gui/app/frmset.h"
+#include "gui/app/helpwindow.h"
+#include "gui/race/frmrace.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
+#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 
@@ -247,7 +247,6 @@ void frmMain::buildMenus() {
 
 QAction* frmMain::menuAction(const QString& text) const { return FindMenuAction(*menuBar(), text); }
 
-
 bool frmMain::startJvLink() {
     JvStartupHost host{[this](const std::string& text) { m_ctx.dialogs.message(this, qs(text), BoxIcon::None); }};
     const JvStartupResult r =
@@ -355,11 +354,9 @@ void frmMain::pickRace(int row) {
     const std::string key = m_raceRows[static_cast<std::size_t>(row)].DateBabaRace;
     m_raceKey = qs(key);
     m_races->setToolTip(qs(RaceListToolTip(m_raceRows[static_cast<std::size_t>(row)])));
-    m_raceJob.start(
-        [folders = m_ctx.session.folders(), settings = m_ctx.session.settings(), key] {
-            return LoadRace(folders, settings, RaceDayDir(key), key);
-        },
-        [this](RaceState race) { showRace(std::move(race)); });
+    m_raceJob.start([folders = m_ctx.session.folders(), settings = m_ctx.session.settings(),
+                     key] { return LoadRace(folders, settings, RaceDayDir(key), key); },
+                    [this](RaceState race) { showRace(std::move(race)); });
 }
 
 void frmMain::showRace(RaceState loaded) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "gui/acquisition/downloadrunner.h"
 #include "core/app/main_window_data.h"
 #include "core/race/race_state.h"
+#include "gui/acquisition/downloadrunner.h"
 #include "gui/widgets/snapshotjob.h"
 
 class QAction;

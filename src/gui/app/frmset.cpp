@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "gui/app/appcontext.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/app/settings_dialog.h"
 #include "core/grid/grid.h"
+#include "gui/app/appcontext.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 
@@ -80,8 +80,8 @@ frmSet::frmSet(AppContext& ctx, QWidget* parent)
     m_storeNotice->setObjectName(QStringLiteral("LabelStore"));
     m_storeNotice->setWordWrap(true);
     m_storeNotice->setStyleSheet(QStringLiteral("color: #C00000; font-size: 8pt;"));
-    m_storeNotice->setGeometry(
-        tw(120, kCredentialFrameTop + kCredentialFrameStep * 5, 5415, 3480 - 30 - kCredentialFrameTop - kCredentialFrameStep * 5));
+    m_storeNotice->setGeometry(tw(120, kCredentialFrameTop + kCredentialFrameStep * 5, 5415,
+                                  3480 - 30 - kCredentialFrameTop - kCredentialFrameStep * 5));
     m_storeNotice->setVisible(!m_storeNotice->text().isEmpty());
     auto* mask = new QPushButton(QStringLiteral("表示・非表示"), patTab);
     mask->setObjectName(QStringLiteral("Command2"));

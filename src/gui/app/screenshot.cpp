@@ -46,8 +46,7 @@ int raceTabShots(frmRACE& race, const QString& dir) {
         int left, right;
         const char* name;
     };
-    static constexpr Shot kShots[] = {
-        {1, 1, "results"}, {0, 2, "payouts"}, {0, 14, "pedigree"}, {0, 15, "owners"}};
+    static constexpr Shot kShots[] = {{1, 1, "results"}, {0, 2, "payouts"}, {0, 14, "pedigree"}, {0, 15, "owners"}};
     if (race.combo(1).count() > 1) race.combo(1).setCurrentIndex(1);
     int failures = 0;
     for (const Shot& s : kShots) {

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/app/newest_day.h"
+#include "core/app/open_session.h"
 #include "feed/feed_jv_link.h"
 #include "gui/acquisition/feedsettingsdialog.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
 #include "gui/app/frmset.h"
-#include "core/app/newest_day.h"
 #include "gui/app/screenshot.h"
-#include "core/app/open_session.h"
 #include "gui/app/singleinstance.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"

@@ -24,9 +24,9 @@
 #include "gui/race/tabrows.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
+#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 
@@ -34,7 +34,6 @@ namespace velbrook::gui {
 namespace {
 
 using Snapshot = std::shared_ptr<const RaceWindowData>;
-
 
 // A tab page that one or more widgets fill from top to bottom.
 QWidget* page(std::initializer_list<std::pair<QWidget*, int>> parts) {
@@ -178,13 +177,15 @@ void frmRACE::buildLeftTabs() {
         return g.add(QString::fromUtf8(name), family, nameColumn, std::move(source), nullptr);
     };
     QWidget* pages[12] = {};
-    pages[0] = page({{add("runners", F::Race, 1, [](const RaceWindowData& d) -> const Grid& { return d.runners; }), 1}});
-    pages[1] = page({{add("datamining", F::Race, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.datamining; }), 1}});
-    pages[2] = page({{add("dayJockeys", F::DayStaff, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.dayJockeys; }), 1}});
-    pages[3] = page({{add("dayTrainers", F::DayStaff, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.dayTrainers; }), 1}});
+    pages[0] =
+        page({{add("runners", F::Race, 1, [](const RaceWindowData& d) -> const Grid& { return d.runners; }), 1}});
+    pages[1] = page(
+        {{add("datamining", F::Race, -1, [](const RaceWindowData& d) -> const Grid& { return d.datamining; }), 1}});
+    pages[2] = page(
+        {{add("dayJockeys", F::DayStaff, -1, [](const RaceWindowData& d) -> const Grid& { return d.dayJockeys; }), 1}});
+    pages[3] = page(
+        {{add("dayTrainers", F::DayStaff, -1, [](const RaceWindowData& d) -> const Grid& { return d.dayTrainers; }),
+          1}});
     pages[4] = page({{add("bets", F::Plain, -1, [](const RaceWindowData& d) -> const Grid& { return d.bets; }), 1}});
     pages[5] = watchListPage();
     for (std::size_t t = 0; t < 6; ++t) {
@@ -219,24 +220,31 @@ void frmRACE::buildRightTabs() {
 
     QWidget* pages[16] = {};
     pages[0] = page({{add(QStringLiteral("racecard"), F::Race, 3,
-                          [](const RaceWindowData& d) -> const Grid& { return d.racecard; }), 1}});
+                          [](const RaceWindowData& d) -> const Grid& { return d.racecard; }),
+                      1}});
     pages[1] = page({{capped(add(QStringLiteral("results"), F::Race, 1,
                                  [](const RaceWindowData& d) -> const Grid& { return d.results; }),
                              8415),
                       1}});
-    pages[2] = page({{add(QStringLiteral("payouts"), F::Race, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.payouts; }), 1}});
+    pages[2] = page(
+        {{add(QStringLiteral("payouts"), F::Race, -1, [](const RaceWindowData& d) -> const Grid& { return d.payouts; }),
+          1}});
     pages[3] = page({{add(QStringLiteral("prediction"), F::Race, 8,
-                          [](const RaceWindowData& d) -> const Grid& { return d.prediction; }), 1}});
+                          [](const RaceWindowData& d) -> const Grid& { return d.prediction; }),
+                      1}});
     pages[4] = page({{add(QStringLiteral("allRuns"), F::Horse, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.allRuns; }), 1}});
+                          [](const RaceWindowData& d) -> const Grid& { return d.allRuns; }),
+                      1}});
     pages[5] = page({{add(QStringLiteral("slopeTraining"), F::Horse, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.slopeTraining; }), 1}});
+                          [](const RaceWindowData& d) -> const Grid& { return d.slopeTraining; }),
+                      1}});
     pages[6] = page({{add(QStringLiteral("jockeyRides"), F::Horse, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.jockeyRides; }), 3},
+                          [](const RaceWindowData& d) -> const Grid& { return d.jockeyRides; }),
+                      3},
                      {m_jockeyProfile, 1}});
     pages[7] = page({{add(QStringLiteral("trainerRunners"), F::Horse, -1,
-                          [](const RaceWindowData& d) -> const Grid& { return d.trainerRunners; }), 3},
+                          [](const RaceWindowData& d) -> const Grid& { return d.trainerRunners; }),
+                      3},
                      {m_trainerProfile, 1}});
     for (std::size_t i = 0; i < 6; ++i) {
         GridView* v = add(QStringLiteral("records%1").arg(i), F::Record, -1,
@@ -244,8 +252,9 @@ void frmRACE::buildRightTabs() {
         pages[8 + i] = page({{i == 0 ? capped(v, 10020) : v, 1}});
     }
     pages[14] = pedigreePage();
-    pages[15] = page({{add(QStringLiteral("owners"), F::Plain, -1,
-                           [](const RaceWindowData& d) -> const Grid& { return d.owners; }), 1}});
+    pages[15] = page(
+        {{add(QStringLiteral("owners"), F::Plain, -1, [](const RaceWindowData& d) -> const Grid& { return d.owners; }),
+          1}});
     for (std::size_t i = 0; i < 16; ++i) m_right->addTab(pages[i], QString::fromUtf8(kRaceRightTabs[i]));
 }
 
@@ -398,9 +407,8 @@ void frmRACE::runnerDoubleClicked(int row, int column) {
 
 void frmRACE::openOddsViewer() {
     if (!m_data->hasOdds) {
-        m_ctx.dialogs.message(
-            this, QStringLiteral("オッズの提供は１９９３年６月からです\nオッズが見つかりません"),
-            BoxIcon::Information);
+        m_ctx.dialogs.message(this, QStringLiteral("オッズの提供は１９９３年６月からです\nオッズが見つかりません"),
+                              BoxIcon::Information);
     }
     // With odds, the odds window opens here once it is part of the program.
 }

@@ -15,8 +15,7 @@ RaceGrids::RaceGrids(Dialogs& dialogs, QMenu& watchMenu, QWidget* window)
     m_context->setToolTipsVisible(true);
 }
 
-GridView* RaceGrids::add(const QString& name, RaceGridFamily family, int nameColumn, Source source,
-                         QWidget* parent) {
+GridView* RaceGrids::add(const QString& name, RaceGridFamily family, int nameColumn, Source source, QWidget* parent) {
     auto* view = new GridView(parent);
     view->setObjectName(name);
     auto flags = std::make_shared<RaceSortFlags>();
@@ -86,8 +85,8 @@ QMenu& RaceGrids::prepareContextMenu(const QString& name, int row) {
     // A row that names a horse offers the watch list for it.
     if (e->nameColumn >= 0 && row >= 0 && static_cast<std::size_t>(row) < grid.rowCount() &&
         static_cast<std::size_t>(e->nameColumn) < grid.columnCount()) {
-        m_pickedName = QString::fromStdString(grid.text(static_cast<std::size_t>(row),
-                                                        static_cast<std::size_t>(e->nameColumn)));
+        m_pickedName =
+            QString::fromStdString(grid.text(static_cast<std::size_t>(row), static_cast<std::size_t>(e->nameColumn)));
         m_context->addActions(m_watchMenu.actions());
         m_context->addSeparator();
     }

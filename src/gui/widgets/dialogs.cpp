@@ -42,7 +42,7 @@ QString SystemDialogs::pickFolder(QWidget* parent, const QString& title, const Q
 }
 
 QString SystemDialogs::pickSaveFile(QWidget* parent, const QString& title, const QString& start,
-                                   const QString& filter) {
+                                    const QString& filter) {
     return QFileDialog::getSaveFileName(parent, title, start, filter);
 }
 

@@ -57,15 +57,16 @@ void GridCopyActions::copySelection() {
 
 bool GridCopyActions::saveCsv() {
     QWidget* window = m_view.window();
-    const QString path = m_dialogs.pickSaveFile(window, QStringLiteral("CSV保存"),
-                                                QDir::home().filePath(m_stem + QStringLiteral(".csv")),
-                                                QStringLiteral("CSV (*.csv)"));
+    const QString path =
+        m_dialogs.pickSaveFile(window, QStringLiteral("CSV保存"),
+                               QDir::home().filePath(m_stem + QStringLiteral(".csv")), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return false;
     std::string error;
     if (!writeFileAtomic(path.toStdString(), GridToCsv(m_view.grid(), true), &error)) {
-        m_dialogs.message(window, QStringLiteral("保存できませんでした。\n") + path + QStringLiteral("\n") +
-                                      QString::fromStdString(error),
-                          BoxIcon::Critical);
+        m_dialogs.message(
+            window,
+            QStringLiteral("保存できませんでした。\n") + path + QStringLiteral("\n") + QString::fromStdString(error),
+            BoxIcon::Critical);
         return false;
     }
     return true;

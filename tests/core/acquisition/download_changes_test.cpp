@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/time.h>
 
 #include <string>
@@ -8,8 +7,8 @@
 #include "core/acquisition/download/change_fetch.h"
 #include "core/acquisition/download/owner_fetch.h"
 #include "core/acquisition/jv_error_text.h"
-#include "download_test_support.h"
 #include "core/text/cp932.h"
+#include "download_test_support.h"
 
 namespace velbrook {
 namespace {
@@ -23,15 +22,13 @@ std::string join(const std::vector<std::string>& records) {
 }
 
 std::string we(char cls, const std::string& venue, const std::string& happyo, const std::string& mark = "") {
-    return test::makeRecord("WE", 40,
-                                       {{3, std::string(1, cls)}, {4, "20240608"}, {12, "20240608"}, {20, venue},
-                                        {26, happyo}, {38, mark}});
+    return test::makeRecord(
+        "WE", 40, {{3, std::string(1, cls)}, {4, "20240608"}, {12, "20240608"}, {20, venue}, {26, happyo}, {38, mark}});
 }
 std::string change(const std::string& kind, char cls, const std::string& made, const std::string& race,
                    std::size_t length, const std::string& horse = "") {
-    return test::makeRecord(kind, length,
-                                       {{3, std::string(1, cls)}, {4, made}, {12, "20240608"}, {20, "05"}, {26, race},
-                                        {36, horse}});
+    return test::makeRecord(
+        kind, length, {{3, std::string(1, cls)}, {4, made}, {12, "20240608"}, {20, "05"}, {26, race}, {36, horse}});
 }
 
 // Sets a file's modification time to a local date at noon.
@@ -48,11 +45,12 @@ void touch(const std::string& path, int y, int m, int d) {
 }
 
 class ChangesTest : public ::testing::Test {
-protected:
+  protected:
     void weekFile() {
-        h.writeFile(h.meetingFile(), join({ra('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240608", "05", "02"),
-                                           ra('2', "20240606", "20240608", "08", "01"), ra('2', "20240606", "20240609", "05", "01"),
-                                           "short line"}));
+        h.writeFile(h.meetingFile(),
+                    join({ra('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240608", "05", "02"),
+                          ra('2', "20240606", "20240608", "08", "01"), ra('2', "20240606", "20240609", "05", "01"),
+                          "short line"}));
         touch(h.meetingFile(), 2024, 6, 7);
     }
     DownloadHarness h;
@@ -125,7 +123,8 @@ TEST_F(ChangesTest, WeatherDeletionEmptiesItsFileWithoutBeingWritten) {
 }
 
 TEST_F(ChangesTest, EmptyDayTableIsFilledFromTheService) {
-    h.publish("RACE", "20240606100000", {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01")}, "A");
+    h.publish("RACE", "20240606100000",
+              {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01")}, "A");
     h.publish("RACE", "20240606110000", {ra('2', "20240606", "20240607", "05", "01")}, "B");
     h.setNow(2025, 1, 2);  // no January rule here: the current year's first day
     h.feedSettings.clock = "20240608120000";
@@ -170,7 +169,7 @@ TEST_F(ChangesTest, FailedOneRecordWriteIsReportedAndReadingGoesOn) {
 
 // Owner records of the week: colours drawn always, owner files only when asked.
 class OwnersTest : public ::testing::Test {
-protected:
+  protected:
     std::string bn(const std::string& code, const std::string& made, const std::string& colours) {
         std::string r = test::makeRecord("BN", 475, {{3, "1"}, {4, made}, {12, code}});
         const std::string c = encodeCp932(colours);
@@ -178,9 +177,12 @@ protected:
         return r;
     }
     void publish() {
-        h.publish("RCVN", "20240606180000", {test::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}})}, "UM");
-        h.publish("RCVN", "20240606180100", {bn("100001", "20240606", "青，白星散らし，袖白一本輪，帽赤"), bn("100002", "20240606", ""),
-                                             bn("100003", "20240606", "赤")}, "BN");
+        h.publish("RCVN", "20240606180000",
+                  {test::makeRecord("UM", 1575, {{3, "1"}, {4, "20240606"}, {12, "2019100001"}})}, "UM");
+        h.publish("RCVN", "20240606180100",
+                  {bn("100001", "20240606", "青，白星散らし，袖白一本輪，帽赤"), bn("100002", "20240606", ""),
+                   bn("100003", "20240606", "赤")},
+                  "BN");
     }
     DownloadHarness h;
 };
@@ -210,7 +212,8 @@ TEST_F(OwnersTest, StoringVariantAddsOwnerFilesByTheStoredRule) {
     DownloadFlows flows = h.flows();
     const FlowResult result = flows.OwnersDownload(kSid, true);
     EXPECT_FALSE(result.failed());
-    EXPECT_EQ(h.read(h.master("BN/BN100001.txt")), bn("100001", "20240606", "青，白星散らし，袖白一本輪，帽赤") + "\r\n");
+    EXPECT_EQ(h.read(h.master("BN/BN100001.txt")),
+              bn("100001", "20240606", "青，白星散らし，袖白一本輪，帽赤") + "\r\n");
     EXPECT_TRUE(h.exists(h.master("BN/BN100002.txt")));
     EXPECT_EQ(h.read(h.master("BN/BN100003.txt")), bn("100003", "20240607", "赤") + "\r\n");
     EXPECT_EQ(h.sleeper.total, 30);  // 10 ms before each owner record is stored

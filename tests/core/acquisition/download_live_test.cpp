@@ -36,10 +36,17 @@ TEST(OddsSeriesBeforeTest, RetentionByClassAndAnnouncementTime) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases{
-        {"interim at 13:00 drops the stored 13:00", {i1200, i1230, i1300}, oddsRecord("O1", '1', "06081300", '7', "20240608", "05", "11", "N"),
+        {"interim at 13:00 drops the stored 13:00",
+         {i1200, i1230, i1300},
+         oddsRecord("O1", '1', "06081300", '7', "20240608", "05", "11", "N"),
          {i1200, i1230}},
-        {"interim at 12:45 drops the later ones", {i1200, i1230, i1300}, oddsRecord("O1", '1', "06081245", '7'), {i1200, i1230}},
-        {"final stage keeps interim and earlier stages, drops its own", {i1200, c2, i1230, c3, c4}, oddsRecord("O1", '4', "00000000", '7'),
+        {"interim at 12:45 drops the later ones",
+         {i1200, i1230, i1300},
+         oddsRecord("O1", '1', "06081245", '7'),
+         {i1200, i1230}},
+        {"final stage keeps interim and earlier stages, drops its own",
+         {i1200, c2, i1230, c3, c4},
+         oddsRecord("O1", '4', "00000000", '7'),
          {i1200, c2, i1230, c3}},
         {"interim after a later stage drops that stage", {i1200, c2}, oddsRecord("O1", '1', "06081300", '7'), {i1200}},
         {"deletion lines are never carried over", {del, i1200}, oddsRecord("O1", '1', "06081300", '7'), {i1200}},
@@ -65,7 +72,7 @@ TEST(OddsSeriesBeforeTest, AtMost9999OlderSnapshotsAreCarriedOver) {
 }
 
 class LiveDownloadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(h.link->JVInit(kSid), 0); }
 
     // A meeting file and table with the given RA records.
@@ -129,7 +136,8 @@ TEST_F(LiveDownloadTest, NotOnSaleAndDeletionRecordsWriteNothing) {
     EXPECT_EQ(h.read(h.odds(odz)), join({stored}));
 
     // A deletion on sale is never written as a line.
-    h.announce("0B30", "202406080512", "20240608100000", {oddsRecord("O1", '0', "06081000", '7', "20240608", "05", "12")});
+    h.announce("0B30", "202406080512", "20240608100000",
+               {oddsRecord("O1", '0', "06081000", '7', "20240608", "05", "12")});
     pdkODDS third(*h.env);
     EXPECT_EQ(third.JvOpen("0B30", "202406080512"), DownloadEnd::Completed);
     EXPECT_EQ(h.read(h.odds("2024/20240608/ZO202406080512.odz")), "");
@@ -137,8 +145,8 @@ TEST_F(LiveDownloadTest, NotOnSaleAndDeletionRecordsWriteNothing) {
 
 TEST_F(LiveDownloadTest, ResultsAreOneRecordFilesWhereEqualDatesReplace) {
     const std::string first = hr('1', "20240608", "20240608", "05", "11");
-    const std::string second = test::makeRecord(
-        "HR", 717, {{3, "2"}, {4, "20240608"}, {12, "20240608"}, {20, "05"}, {26, "11"}, {40, "X"}});
+    const std::string second =
+        test::makeRecord("HR", 717, {{3, "2"}, {4, "20240608"}, {12, "20240608"}, {20, "05"}, {26, "11"}, {40, "X"}});
     h.announce("0B12", "20240608", "20240608101000", {first, se('6', "20240608", "20240608", "05", "11", "03")});
     h.announce("0B12", "20240608", "20240608102000", {second}, "B");
     pdkODDS odds(*h.env);
@@ -186,7 +194,7 @@ TEST_F(LiveDownloadTest, OddsButtonFetchesEveryRaceAndEachDateOnceAndGoesOnAfter
     DownloadFlows flows = h.flows();
     const FlowResult result = flows.PressButton(PdkButton::Odds, h.meetings);
     EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B30 202406080511", "0B13 20240608", "0B30 202406080512",
-                                                          "0B30 202406080811", "0B30 202406090511", "0B13 20240609"}));
+                                                         "0B30 202406080811", "0B30 202406090511", "0B13 20240609"}));
     EXPECT_TRUE(h.exists(h.odds("2024/20240608/ZO202406080511.odz")));
     EXPECT_TRUE(h.exists(h.odds("2024/20240608/ZO202406080811.odz")));
     EXPECT_TRUE(h.observer.showed(1, JvErrorText(-114)));
@@ -232,8 +240,7 @@ TEST_F(LiveDownloadTest, ShortAndBlankSlotsAreSkipped) {
     h.meetings = MeetingTable({m});
     DownloadFlows flows = h.flows();
     flows.PressButton(PdkButton::Odds, h.meetings);
-    EXPECT_EQ(h.link->rtOpens,
-              (std::vector<std::string>{"0B30 202406080501", "0B13 20240608", "0B30 202406080504"}));
+    EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B30 202406080501", "0B13 20240608", "0B30 202406080504"}));
 }
 
 // A failed write ends that race's stream only: the next races and the day's results are still

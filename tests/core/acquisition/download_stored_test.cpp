@@ -15,13 +15,14 @@ using namespace test;
 
 // Saturday 2024-06-08 at Tokyo (05) and Kyoto (08), Sunday 2024-06-09 at Tokyo.
 class StoredDownloadTest : public ::testing::Test {
-protected:
+  protected:
     void publishWeek() {
-        weekFile = h.publish("RACE", "20240606100000",
-                             {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01"),
-                              se('1', "20240606", "20240608", "05", "01", "02"), ra('1', "20240606", "20240609", "05", "01"),
-                              ra('2', "20240606", "20240608", "08", "01"), hr('2', "20240606", "20240608", "05", "01")},
-                             "W1");
+        weekFile =
+            h.publish("RACE", "20240606100000",
+                      {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01"),
+                       se('1', "20240606", "20240608", "05", "01", "02"), ra('1', "20240606", "20240609", "05", "01"),
+                       ra('2', "20240606", "20240608", "08", "01"), hr('2', "20240606", "20240608", "05", "01")},
+                      "W1");
         h.publish("RACE", "20240607100000", {ra('2', "20240607", "20240609", "05", "01")}, "W2");
     }
 
@@ -49,9 +50,9 @@ TEST_F(StoredDownloadTest, WeekButtonStoresRecordsWritesMeetingFileAndRebuildsTa
 
     // Every RA record in arrival order, whatever its class, then one empty line.
     const std::vector<std::string> lines = h.lines(h.meetingFile());
-    const std::vector<std::string> want{ra('2', "20240606", "20240608", "05", "01"), ra('1', "20240606", "20240609", "05", "01"),
-                                        ra('2', "20240606", "20240608", "08", "01"), ra('2', "20240607", "20240609", "05", "01"),
-                                        ""};
+    const std::vector<std::string> want{
+        ra('2', "20240606", "20240608", "05", "01"), ra('1', "20240606", "20240609", "05", "01"),
+        ra('2', "20240606", "20240608", "08", "01"), ra('2', "20240607", "20240609", "05", "01"), ""};
     EXPECT_EQ(lines, want);
 
     // Saturday is today: the two Saturday meetings first, then Sunday.
@@ -276,7 +277,8 @@ TEST_F(StoredDownloadTest, StopModeEndsTheLoopBetweenRecords) {
 // table and the day list are rebuilt, and the panels end on the final texts.
 TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload) {
     publishWeek();
-    h.publish("RCVN", "20240606180000", {test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})}, "M");
+    h.publish("RCVN", "20240606180000", {test::makeRecord("BN", 475, {{3, "1"}, {4, "20240606"}, {12, "123456"}})},
+              "M");
     // A file where the year folder should be: nothing below it can be created.
     h.writeFile(h.race("2024"), "x");
     DownloadFlows flows = h.flows();
@@ -303,16 +305,20 @@ TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload)
 // The two ways "Jvinfo.txt" is written differ only in the trailing empty line; the meeting
 // information download keeps RA lines only and skips files that start with another kind.
 TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLine) {
-    h.publish("RACE", "20240606100000", {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01"),
-                                         ra('2', "20240606", "20240608", "05", "02")}, "A");
-    h.publish("RACE", "20240606110000", {hr('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240608", "05", "03")}, "B");
+    h.publish("RACE", "20240606100000",
+              {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01"),
+               ra('2', "20240606", "20240608", "05", "02")},
+              "A");
+    h.publish("RACE", "20240606110000",
+              {hr('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240608", "05", "03")}, "B");
     h.publish("RACE", "20240606120000", {ra('2', "20240606", "20240609", "05", "01")}, "C");
     DownloadFlows flows = h.flows();
     const FlowResult result = flows.MeetingInformationWindow(kSid);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(h.sleeper.total, 1000);  // the window's one-shot timer
     // The SE record made it skip the rest of file A; file B starts with HR and is skipped whole.
-    const std::vector<std::string> want{ra('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240609", "05", "01")};
+    const std::vector<std::string> want{ra('2', "20240606", "20240608", "05", "01"),
+                                        ra('2', "20240606", "20240609", "05", "01")};
     EXPECT_EQ(h.lines(h.meetingFile()), want);
     EXPECT_FALSE(h.exists(h.race("2024")));  // nothing else is stored
     ASSERT_TRUE(result.meetings);
@@ -324,8 +330,9 @@ TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLi
 }
 
 TEST_F(StoredDownloadTest, HistoryStoresPastRacesAndLeavesTheMeetingFile) {
-    h.publish("RACE", "20240520120000", {ra('7', "20240520", "20240518", "05", "01"), se('7', "20240520", "20240518", "05", "01", "03")},
-              "P", "20240518");
+    h.publish("RACE", "20240520120000",
+              {ra('7', "20240520", "20240518", "05", "01"), se('7', "20240520", "20240518", "05", "01", "03")}, "P",
+              "20240518");
     h.publish("RACE", "20240401120000", {ra('7', "20240401", "20240330", "06", "01")}, "Q", "20240330");
     h.writeFile(h.meetingFile(), "keep\r\n");
     DownloadFlows flows = h.flows();

@@ -11,15 +11,15 @@
 
 #include "core/acquisition/download/download_flows.h"
 #include "core/acquisition/download/download_owner.h"
+#include "core/acquisition/feed_test_support.h"
+#include "core/acquisition/jv_link.h"
+#include "core/records/atomic_file.h"
+#include "core/store/meeting_table.h"
+#include "core/text/clock.h"
 #include "feed/feed_jv_link.h"
 #include "feed/feed_settings.h"
 #include "feed/feed_writer.h"
-#include "core/acquisition/jv_link.h"
-#include "core/text/clock.h"
-#include "core/acquisition/feed_test_support.h"
 #include "support/record_builder.h"
-#include "core/store/meeting_table.h"
-#include "core/records/atomic_file.h"
 
 namespace velbrook::test {
 
@@ -28,7 +28,7 @@ inline const std::string kSid = "SA000000/SD000000/Velbrook/Ver.7.8.0";
 // The owner window as the tests see it: every panel text in order, the message boxes, and a
 // hook run at each turn of the message loop (to press a stop button, say).
 class RecordingObserver final : public DownloadObserver {
-public:
+  public:
     struct Message {
         std::string text;
         MessageIcon icon;
@@ -65,7 +65,7 @@ public:
 
 // Sleeping moves the stand-in's clock instead of the thread.
 class FakeSleeper final : public Sleeper {
-public:
+  public:
     explicit FakeSleeper(ManualFeedTime& time) : m_time(time) {}
     void sleepMs(int ms) override {
         total += ms;
@@ -73,13 +73,13 @@ public:
     }
     long long total = 0;
 
-private:
+  private:
     ManualFeedTime& m_time;
 };
 
 // Passes every call to the stand-in, counting them; JVRTOpen can be made to fail for a key.
 class ProbeLink final : public JvLink {
-public:
+  public:
     explicit ProbeLink(JvLink& inner) : m_inner(inner) {}
 
     std::int32_t JVInit(const std::string& sid) override { return m_inner.JVInit(sid); }
@@ -124,7 +124,7 @@ public:
     int downloading = 0;
     int closes = 0;
 
-private:
+  private:
     JvLink& m_inner;
 };
 
@@ -132,7 +132,7 @@ private:
 // program's clock and sleeping all in the test's hands. The feed clock starts on Saturday
 // 2024-06-08 12:00, which is the program's "now" as well.
 class DownloadHarness {
-public:
+  public:
     DownloadHarness()
         : clock(LocalDateTime{2024, 6, 8, 12, 0, 0}),
           program((dir.path() / "prog").string()),
@@ -245,14 +245,14 @@ inline std::string oddsRecord(const std::string& kind, char cls, const std::stri
                               const std::string& date = "20240608", const std::string& venue = "05",
                               const std::string& race = "11", const std::string& mark = "") {
     return test::makeRecord(kind, 960,
-                                       {{3, std::string(1, cls)},
-                                        {4, date},
-                                        {12, date},
-                                        {20, venue},
-                                        {26, race},
-                                        {28, happyo},
-                                        {40, std::string(1, sale)},
-                                        {50, mark}});
+                            {{3, std::string(1, cls)},
+                             {4, date},
+                             {12, date},
+                             {20, venue},
+                             {26, race},
+                             {28, happyo},
+                             {40, std::string(1, sale)},
+                             {50, mark}});
 }
 
 }  // namespace velbrook::test

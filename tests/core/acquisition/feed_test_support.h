@@ -9,7 +9,7 @@ namespace velbrook::test {
 
 // A clock the test moves by hand.
 class ManualFeedTime final : public FeedTime {
-public:
+  public:
     std::int64_t steadyMs() const override { return ms; }
     std::string localNow() const override { return local; }
     std::int64_t ms = 1000000;

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <functional>
 
-#include "support/temp_dir.h"
 #include "core/text/cp932.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {

@@ -1,10 +1,11 @@
+#include "core/app/main_window_data.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "demo/demo_records.h"
-#include "core/app/main_window_data.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {
@@ -51,7 +52,7 @@ TEST_F(MeetingDaysTest, ListsTheDaysOfAMonthOrOfTheWholeYearNewestFirst) {
     putRace("20240615", "45", 2);
     putRace("20240518", "A6", 1);
     // Things that are no meeting day.
-    std::filesystem::create_directories(dir / "RACE" / "2024" / "20240520");     // empty day folder
+    std::filesystem::create_directories(dir / "RACE" / "2024" / "20240520");  // empty day folder
     std::filesystem::create_directories(dir / "RACE" / "2024" / "2024052x");
     writeBytes(dir / "RACE" / "2024" / "2024052x" / "RA2024052x0501.txt", "x");
     std::filesystem::create_directories(dir / "RACE" / "2024" / "20240525");
@@ -104,7 +105,7 @@ TEST_F(MeetingDaysTest, RacesOfADayCentralCoursesOnlyAndColumnSortsToggle) {
     putRace("20240505", "05", 11, "ＮＨＫマイル", "1540", 18);
     putRace("20240505", "05", 1, "未勝利", "1000", 16);
     putRace("20240505", "08", 2, "二歳", "1030", 9);
-    putRace("20240505", "35", 1, "地方", "1100", 10);  // not a central course
+    putRace("20240505", "35", 1, "地方", "1100", 10);                           // not a central course
     writeBytes(dir / "RACE" / "2024" / "20240505" / "RA202405050503.txt", "");  // no whole record
 
     std::vector<RaceListRow> rows = ListRacesOfDay(folders, "20240505");

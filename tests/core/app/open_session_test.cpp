@@ -67,8 +67,8 @@ TEST(OpenSession, ChoosesTheCredentialStore) {
         std::string storeVariable;
         bool inMemory;
     };
-    for (const Case& c : {Case{"variable asks for memory", "memory", false},
-                          Case{"command keeps them in memory", "", true}}) {
+    for (const Case& c :
+         {Case{"variable asks for memory", "memory", false}, Case{"command keeps them in memory", "", true}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         SessionOptions options;

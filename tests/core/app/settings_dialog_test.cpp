@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
+#include "core/text/clock.h"
 #include "core/text/cp932.h"
 #include "support/temp_dir.h"
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <regex>
 
-#include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
-#include "support/temp_dir.h"
+#include "core/text/clock.h"
 #include "core/text/cp932.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -140,8 +140,8 @@ TEST(MainWindowSettings, OpenTogetherBoxesLoadTypedAndSaveWithTheVersion) {
                           Case{"-1", true}, Case{"0.4", false}}) {
         SCOPED_TRACE(c.stored);
         TempDir dir;
-        writeBytes(dir / "Velbrookjv.ini", std::string("[Option]\r\nOpenRACE=") + c.stored + "\r\nOpenODDS=" +
-                                               c.stored + "\r\n");
+        writeBytes(dir / "Velbrookjv.ini",
+                   std::string("[Option]\r\nOpenRACE=") + c.stored + "\r\nOpenODDS=" + c.stored + "\r\n");
         IniFile ini(dir / "Velbrookjv.ini");
         MemoryCredentialStore store;
         const Settings s = LoadSettings(ini, store, kHome);

@@ -1,6 +1,7 @@
+#include "core/app/window_placement.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app/window_placement.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {

@@ -1,9 +1,9 @@
+#include "core/betting/bet_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/betting/bet_list.h"
 
 namespace velbrook {
 namespace {
@@ -47,18 +47,18 @@ TEST(KaimeAdd, OrdersTheHorsesAsEachBetTypeTakesThem) {
 
 TEST(KaimeAdd, RejectsIncompleteOrImpossibleBets) {
     const BetPick bad[] = {
-        pick("単勝", "3", "", "", "0"),   // no race
+        pick("単勝", "3", "", "", "0"),  // no race
         pick("単勝", "3", "", "", ""),
-        pick("単勝", ""),                 // a header cell: no horse
-        pick("馬連", "5"),                // second horse missing
+        pick("単勝", ""),   // a header cell: no horse
+        pick("馬連", "5"),  // second horse missing
         pick("ワイド", "5", "x"),
         pick("３連複", "1", "2"),
         pick("３連単", "1", "2", "0"),
-        pick("馬単", "19", "1"),          // beyond the horses
-        pick("枠連", "9", "1"),           // beyond the brackets
-        pick("馬単", "4", "4"),           // the same horse twice
+        pick("馬単", "19", "1"),  // beyond the horses
+        pick("枠連", "9", "1"),   // beyond the brackets
+        pick("馬単", "4", "4"),   // the same horse twice
         pick("３連単", "4", "2", "4"),
-        pick("応援馬券", "1"),            // no such type
+        pick("応援馬券", "1"),  // no such type
     };
     BetList list;
     for (const BetPick& b : bad) EXPECT_EQ(KaimeAdd(list, b, "100"), BetAddResult::Rejected) << b.type << " " << b.h1;

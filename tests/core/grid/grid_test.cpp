@@ -38,24 +38,26 @@ TEST(Grid, GenericComparisonOfMixedTexts) {
         const char* b;
         int sign;
     } cases[] = {
-        {"2", "10", -1},          // by value, not "10" < "2"
+        {"2", "10", -1},  // by value, not "10" < "2"
         {"12", "3", 1},
-        {" 3.5", "3.4", 1},       // padding ignored, decimals by value
-        {"1,230", "999", 1},      // grouping commas
+        {" 3.5", "3.4", 1},   // padding ignored, decimals by value
+        {"1,230", "999", 1},  // grouping commas
         {"1,230", "1230", 0},
         {"3", "3.0", 0},
         {"-2", "1", -1},
-        {"\xE3\x80\x80" "7", "8", -1},  // full-width blank padding
+        {"\xE3\x80\x80"
+         "7",
+         "8", -1},                // full-width blank padding
         {"9999.9", kCancel, -1},  // numbers before other text
         {kCancel, "", -1},        // other text before blanks
         {"1", "", -1},
-        {"", "   ", 0},           // blanks are all equal
-        {"12R", "3", 1},          // a number with a suffix is text
+        {"", "   ", 0},   // blanks are all equal
+        {"12R", "3", 1},  // a number with a suffix is text
         {"1,,2", "3", 1},
         {",5", "3", 1},
         {"1.2.3", "3", 1},
         {"-", "3", 1},
-        {"A", "B", -1},           // texts by their bytes
+        {"A", "B", -1},  // texts by their bytes
         {kCancel, kCancel, 0},
     };
     for (const auto& c : cases) {
@@ -69,8 +71,8 @@ TEST(Grid, GenericComparisonOfMixedTexts) {
 TEST(Grid, GenericSortOrdersNumbersThenTextThenBlanksAndMirrorsDescending) {
     const char* kCancel = "\xEF\xBE\x84\xEF\xBE\x98\xEF\xBD\xB9\xEF\xBD\xBC";
     Grid g({{"人"}, {"row"}});
-    const std::vector<std::vector<std::string>> rows = {
-        {"10", "a"}, {"", "b"}, {"2", "c"}, {kCancel, "d"}, {" 2", "e"}, {"1,000", "f"}, {"1", "g"}, {"", "h"}};
+    const std::vector<std::vector<std::string>> rows = {{"10", "a"}, {"", "b"},      {"2", "c"}, {kCancel, "d"},
+                                                        {" 2", "e"}, {"1,000", "f"}, {"1", "g"}, {"", "h"}};
     for (const auto& r : rows) g.addRow(r);
     auto order = [&] {
         std::string s;
@@ -78,9 +80,14 @@ TEST(Grid, GenericSortOrdersNumbersThenTextThenBlanksAndMirrorsDescending) {
         return s;
     };
     g.sortGeneric(0, true);
-    EXPECT_EQ(order(), "gcea" "fdbh");  // 1, 2, " 2", 10, 1,000, ﾄﾘｹｼ, then the blanks in order
+    EXPECT_EQ(order(),
+              "gcea"
+              "fdbh");  // 1, 2, " 2", 10, 1,000, ﾄﾘｹｼ, then the blanks in order
     g.sortGeneric(0, false);
-    EXPECT_EQ(order(), "bhdf" "ace" "g");  // equal keys still in their order
+    EXPECT_EQ(order(),
+              "bhdf"
+              "ace"
+              "g");          // equal keys still in their order
     g.sortGeneric(5, true);  // no such column: nothing moves
     EXPECT_EQ(order(), "bhdfaceg");
 }

@@ -1,10 +1,11 @@
+#include "core/odds/odds_bets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/betting/bet_list.h"
-#include "core/odds/odds_bets.h"
 #include "core/odds/odds_combos.h"
 #include "core/odds/odds_lists.h"
 #include "core/odds/odds_matrix.h"
@@ -87,9 +88,16 @@ TEST_F(OddsBetsTest, ListCellsBetTheCombinationOfTheirColumn) {
     // Pair row of horse 7 holds the pair (3, 7), brackets 3 and 6: quinella, wide, exacta both ways, bracket, and
     // a combination text cell; the row number, popularities and last column are no bets.
     const std::size_t r = 6;
-    EXPECT_EQ(added(CollectPairBets(lists->pairs, {{r, kPairUmaren}, {r, kPairWide}, {r, kPairUmatanAB},
-                                                    {r, kPairUmatanBA}, {r, kPairWakren}, {r, kPairUmatanBAText},
-                                                    {r, kPairNo}, {r, kPairUma}, {r, kPairFukNinki}},
+    EXPECT_EQ(added(CollectPairBets(lists->pairs,
+                                    {{r, kPairUmaren},
+                                     {r, kPairWide},
+                                     {r, kPairUmatanAB},
+                                     {r, kPairUmatanBA},
+                                     {r, kPairWakren},
+                                     {r, kPairUmatanBAText},
+                                     {r, kPairNo},
+                                     {r, kPairUma},
+                                     {r, kPairFukNinki}},
                                     at)),
               (std::vector<std::string>{"馬連 3,7", "ワイド 3,7", "馬単 3,7", "馬単 7,3", "枠連 3,6", "馬単 7,3"}));
     const std::vector<BetPick> exacta = CollectPairBets(lists->pairs, {{r, kPairUmatanBA}}, at);
@@ -97,10 +105,11 @@ TEST_F(OddsBetsTest, ListCellsBetTheCombinationOfTheirColumn) {
     EXPECT_EQ(exacta[0].odds, st.CurTan.Odds(7, 3));
 
     // Triple row 0 is (3, 1, 2): trio, and the orders ABC and CBA of the trifecta.
-    EXPECT_EQ(added(CollectTripleBets(lists->triples, {{0, kTripleSanrenpuku}, {0, kTripleABC}, {0, kTripleCBA},
-                                                        {0, kTripleABCText + 3}, {0, kTripleUma}},
-                                      at)),
-              (std::vector<std::string>{"３連複 1,2,3", "３連単 3,1,2", "３連単 2,1,3", "３連単 1,2,3"}));
+    EXPECT_EQ(
+        added(CollectTripleBets(
+            lists->triples,
+            {{0, kTripleSanrenpuku}, {0, kTripleABC}, {0, kTripleCBA}, {0, kTripleABCText + 3}, {0, kTripleUma}}, at)),
+        (std::vector<std::string>{"３連複 1,2,3", "３連単 3,1,2", "３連単 2,1,3", "３連単 1,2,3"}));
     const std::vector<BetPick> cba = CollectTripleBets(lists->triples, {{0, kTripleCBA}}, at);
     ASSERT_EQ(cba.size(), 1u);
     EXPECT_EQ(cba[0].type, "３連単");

@@ -1,10 +1,11 @@
+#include "core/odds/odds_combos.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/odds/odds_combos.h"
 #include "core/odds/odds_race_fixture.h"
 #include "core/records/odds_format.h"
 #include "core/text/fixed_width.h"
@@ -88,9 +89,12 @@ TEST(NinkiLists, ScratchedAndUnpricedCombinationsRankAfterEveryPricedOne) {
             for (int c = 1; c <= 8; ++c) {
                 if (a == b || a == c || b == c) continue;
                 const auto k = static_cast<std::size_t>(TrifectaIndex(a, b, c));
-                if (a == 3 || b == 3 || c == 3) d.tan3[k] = 0;
-                else if (a == 8) d.tan3[k] = 150000 + 10 * b + c;  // 15000.0 and up
-                if (a < b && b < c && (a == 3 || b == 3 || c == 3)) d.fuk3[static_cast<std::size_t>(TrioIndex(a, b, c))] = 0;
+                if (a == 3 || b == 3 || c == 3)
+                    d.tan3[k] = 0;
+                else if (a == 8)
+                    d.tan3[k] = 150000 + 10 * b + c;  // 15000.0 and up
+                if (a < b && b < c && (a == 3 || b == 3 || c == 3))
+                    d.fuk3[static_cast<std::size_t>(TrioIndex(a, b, c))] = 0;
             }
     d.tan3[static_cast<std::size_t>(TrifectaIndex(1, 2, 4))] = -1;
     for (int h = 1; h <= 8; ++h)

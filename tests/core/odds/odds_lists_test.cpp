@@ -1,8 +1,9 @@
+#include "core/odds/odds_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/odds/odds_lists.h"
 #include "core/odds/odds_race_fixture.h"
 #include "core/odds/odds_refresh.h"
 #include "core/odds/odds_window.h"
@@ -116,9 +117,10 @@ TEST_F(OddsShowTest, RefreshOpensTheChosenSnapshotAndLeavesTheRaceAsItWas) {
     choice.OdzMinute = 2;  // 10 past
     const RaceState at1510 = RefreshOdds(race.folders(), choice, latest);
     EXPECT_EQ(at1510.oddsKey, "202405261510");
-    for (const OddsRecord* r : {static_cast<const OddsRecord*>(&at1510.CurWak), static_cast<const OddsRecord*>(&at1510.CurUma),
-                                static_cast<const OddsRecord*>(&at1510.CurWide), static_cast<const OddsRecord*>(&at1510.CurTan),
-                                static_cast<const OddsRecord*>(&at1510.CurFuk), static_cast<const OddsRecord*>(&at1510.CurTan3)}) {
+    for (const OddsRecord* r :
+         {static_cast<const OddsRecord*>(&at1510.CurWak), static_cast<const OddsRecord*>(&at1510.CurUma),
+          static_cast<const OddsRecord*>(&at1510.CurWide), static_cast<const OddsRecord*>(&at1510.CurTan),
+          static_cast<const OddsRecord*>(&at1510.CurFuk), static_cast<const OddsRecord*>(&at1510.CurTan3)}) {
         EXPECT_EQ(r->OddsTime(), "15:00");
     }
     EXPECT_EQ(Trim(at1510.CurUma.Odds(1, 2)), "77.7");

@@ -1,3 +1,5 @@
+#include "core/odds/odds_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/odds/odds_matrix.h"
 #include "core/odds/odds_race_fixture.h"
 #include "core/text/fixed_width.h"
 
@@ -39,7 +40,8 @@ class OddsMatrixTest : public ::testing::Test {
                 if (a != b) d.uma[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = f(a) + f(b);
         d.uma[2][5] = d.uma[5][2] = 0;  // cancelled
         for (int a = 1; a <= 8; ++a)
-            for (int b = a; b <= 8; ++b) d.wak[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1000 - 100 * a - 10 * b;
+            for (int b = a; b <= 8; ++b)
+                d.wak[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1000 - 100 * a - 10 * b;
         race.add(d);
         state = race.load();
     }
@@ -90,9 +92,8 @@ TEST_F(OddsMatrixTest, ModesOrderRowsAndColumnsByNumberWinOddsOrTheTypesPopulari
         const std::vector<int>* cols;
         const char* corner;
     };
-    const Case cases[] = {{0, &plain, &plain, "標準"},       {1, &plain, &win, "U-T"},
-                          {2, &plain, &quinella, "U-O"},    {3, &win, &quinella, "O-T"},
-                          {4, &quinella, &win, "T-O"},      {5, &win, &win, "T-T"},
+    const Case cases[] = {{0, &plain, &plain, "標準"},     {1, &plain, &win, "U-T"},    {2, &plain, &quinella, "U-O"},
+                          {3, &win, &quinella, "O-T"},     {4, &quinella, &win, "T-O"}, {5, &win, &win, "T-T"},
                           {6, &quinella, &quinella, "O-O"}};
     for (const Case& c : cases) {
         auto m = MatrixUma(state, c.mode, BetType::Umaren, 0);
@@ -175,7 +176,7 @@ TEST(OddsMatrixMissing, WithoutOddsTheMatricesAreEmptyOrLeftAsShown) {
 
     race.add(race.odds("05261510"));
     const RaceState all = race.load();
-    EXPECT_FALSE(MatrixUma(all, 0, BetType::Sanrentan, 0));  // no axis
+    EXPECT_FALSE(MatrixUma(all, 0, BetType::Sanrentan, 0));   // no axis
     EXPECT_FALSE(MatrixUma(all, 0, BetType::Sanrenpuku, 9));  // no such runner
     EXPECT_TRUE(MatrixUma(all, 9, BetType::Umaren, 0));       // a bad mode is taken as mode 6
 }

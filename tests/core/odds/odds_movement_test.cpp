@@ -1,10 +1,11 @@
+#include "core/odds/odds_movement.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/odds/odds_movement.h"
 #include "core/odds/odds_race_fixture.h"
 
 namespace velbrook {

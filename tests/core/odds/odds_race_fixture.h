@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/race/load_race.h"
 #include "../race/race_store_fixture.h"
+#include "core/race/load_race.h"
 
 namespace velbrook::testing {
 
@@ -19,7 +19,7 @@ class OddsRace {
         m_store.put(RaceArea::Race, "RA", key(), demo::buildRA(RaceStore::race(m_race, m_tosu)));
         for (int n = 1; n <= m_tosu; ++n) {
             m_store.put(RaceArea::Race, "SE", key(), demo::buildSE(RaceStore::runner(m_race, n, m_tosu)),
-                       RaceStore::twoDigit(n));
+                        RaceStore::twoDigit(n));
         }
     }
 

@@ -203,7 +203,8 @@ TEST_F(DayRunnersTest, TheProfileAgeChangesOnTheFirstOfJanuary) {
     const struct {
         LocalDateTime now;
         const char* age;
-    } cases[] = {{{2024, 12, 31, 23, 59, 59}, "55才"}, {{2025, 1, 1, 0, 0, 0}, "56才"}, {{2025, 3, 17, 0, 0, 0}, "56才"}};
+    } cases[] = {
+        {{2024, 12, 31, 23, 59, 59}, "55才"}, {{2025, 1, 1, 0, 0, 0}, "56才"}, {{2025, 3, 17, 0, 0, 0}, "56才"}};
     for (const auto& c : cases) {
         FixedClock clock(c.now);
         const std::string profile = ShowJockey(store.folders(), day, "01999", clock).profile;

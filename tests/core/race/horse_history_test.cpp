@@ -68,7 +68,8 @@ TEST(HorseGrids, EachSummaryColumnShowsItsRecordText) {
         ASSERT_EQ(g.columnCount(), c.cells.size() + 1) << c.tab;
         EXPECT_EQ(g.text(0, 0), "1");
         EXPECT_EQ(g.cell(0, 0).back, Rgb{0x123456});
-        for (std::size_t col = 1; col <= c.cells.size(); ++col) EXPECT_EQ(g.text(0, col), c.cells[col - 1]) << c.tab << "/" << col;
+        for (std::size_t col = 1; col <= c.cells.size(); ++col)
+            EXPECT_EQ(g.text(0, col), c.cells[col - 1]) << c.tab << "/" << col;
     }
     EXPECT_EQ(d.horseRecords[kTabTurfDirt].columns()[7].header, "障害　単連複率（出走数）");
 }
@@ -193,7 +194,8 @@ TEST_F(HorseRunsTest, AllRunsNewestFirstWithRestToTheLaterRun) {
 TEST_F(HorseRunsTest, ZeroStartsWithAMasterShowBlankRecordsAndNoPrizeIndex) {
     const demo::RaceKeyData k = RaceStore::key("20240526", "05", 11);
     store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(RaceStore::race(k, 3)));
-    for (int n = 1; n <= 3; ++n) store.put(RaceArea::Race, "SE", k.key(), demo::buildSE(RaceStore::runner(k, n, 3)), RaceStore::twoDigit(n));
+    for (int n = 1; n <= 3; ++n)
+        store.put(RaceArea::Race, "SE", k.key(), demo::buildSE(RaceStore::runner(k, n, 3)), RaceStore::twoDigit(n));
     auto putMaster = [&](int n, long long honsyo, std::array<int, 6> sogo) {
         demo::UmData m;
         m.ketto = RaceStore::runner(k, n, 3).ketto;
@@ -203,7 +205,7 @@ TEST_F(HorseRunsTest, ZeroStartsWithAMasterShowBlankRecordsAndNoPrizeIndex) {
         m.chakuSogo = sogo;
         RaceStore::write(HorseMasterPath(store.folders(), m.ketto).path, demo::buildUM(m));
     };
-    putMaster(1, 20000, {});              // a prize but no starts
+    putMaster(1, 20000, {});  // a prize but no starts
     putMaster(2, 40000, {1, 0, 0, 0, 0, 1});
     // Horse 3 has no master.
     store.session().setRace(LoadRace(store.folders(), store.settings(), "2024/20240526/", k.key()));
@@ -297,18 +299,18 @@ TEST_F(HorseRunsTest, GroupRunsBeforeTheCutOffByDateCourseRaceAndPlacing) {
     const std::string a = "2020000101", b = "2020000102", c = "2020000103";
     std::vector<std::string> files{
         put(run("20240519", "05", 10, 2, a)),
-        put(run("20240519", "05", 2, 10, a, 4)),   // same day and course as the next: race 2 before 10
-        put(run("20240519", "05", 2, 2, b, 5)),    // same race: placing 2 before 10
-        put(run("20240519", "08", 1, 1, c)),       // 京都 after 東京 by name
+        put(run("20240519", "05", 2, 10, a, 4)),  // same day and course as the next: race 2 before 10
+        put(run("20240519", "05", 2, 2, b, 5)),   // same race: placing 2 before 10
+        put(run("20240519", "08", 1, 1, c)),      // 京都 after 東京 by name
         put(run("20240505", "05", 11, 1, a)),
-        put(run("20240526", "05", 11, 3, b)),      // on the cut-off date: left out
-        put(run("20240601", "05", 11, 3, c)),      // after it: left out
+        put(run("20240526", "05", 11, 3, b)),  // on the cut-off date: left out
+        put(run("20240601", "05", 11, 3, c)),  // after it: left out
         put(run("20240428", "05", 11, 7, c)),
     };
     const Grid g = FillGroupRuns(store.folders(), files, "2024/05/26");
     ASSERT_EQ(g.rowCount(), 6u);
-    EXPECT_EQ(column(g, 1), (std::vector<std::string>{"20240519", "20240519", "20240519", "20240519", "20240505",
-                                                      "20240428"}));
+    EXPECT_EQ(column(g, 1),
+              (std::vector<std::string>{"20240519", "20240519", "20240519", "20240519", "20240505", "20240428"}));
     EXPECT_EQ(column(g, 3), (std::vector<std::string>{"京都", "東京", "東京", "東京", "東京", "東京"}));
     EXPECT_EQ(column(g, 4), (std::vector<std::string>{"1", "2", "2", "10", "11", "11"}));
     EXPECT_EQ(column(g, 13), (std::vector<std::string>{"1", "2", "10", "2", "1", "7"}));

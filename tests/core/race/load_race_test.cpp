@@ -1,10 +1,11 @@
+#include "core/race/load_race.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/race/race_store_fixture.h"
-#include "core/race/load_race.h"
 #include "core/records/bracket.h"
 
 namespace velbrook {
@@ -39,11 +40,11 @@ TEST(OddsSnapshotKey, FollowsTheOddsTimeSettings) {
         {2, 0, 0, 3, "00:10", "202405260000"},   // no earlier than the race's midnight
         {2, 0, 0, 3, "", ""},                    // no start time: latest
         {2, 0, 0, 3, "1535", ""},
-        {1, 0, 0, 0, "15:35", "202405260700"},   // hour index 0 is 07 o'clock
+        {1, 0, 0, 0, "15:35", "202405260700"},  // hour index 0 is 07 o'clock
         {1, 9, 11, 0, "15:35", "202405261655"},
-        {1, 3, 6, 0, "", "202405261030"},        // the clock time needs no start time
-        {1, 20, 40, 0, "", "202405261655"},      // indexes beyond the choices are held to them
-        {0, 3, 6, 3, "15:35", ""},               // latest
+        {1, 3, 6, 0, "", "202405261030"},    // the clock time needs no start time
+        {1, 20, 40, 0, "", "202405261655"},  // indexes beyond the choices are held to them
+        {0, 3, 6, 3, "15:35", ""},           // latest
         {3, 3, 6, 3, "15:35", ""},
     };
     for (const KeyCase& c : cases) {
@@ -72,7 +73,9 @@ class LoadRaceTest : public ::testing::Test {
     void putRace(char dataKubun = '2', const std::string& hasso = "1535") {
         store.put(RaceArea::Race, "RA", kKey, demo::buildRA(RaceStore::race(kRace, kTosu, hasso, dataKubun)));
     }
-    void putRunner(const demo::SeData& d) { store.put(RaceArea::Race, "SE", kKey, demo::buildSE(d), RaceStore::twoDigit(d.umaban)); }
+    void putRunner(const demo::SeData& d) {
+        store.put(RaceArea::Race, "SE", kKey, demo::buildSE(d), RaceStore::twoDigit(d.umaban));
+    }
     void putRunners(char dataKubun = '2', std::vector<int> skip = {}) {
         for (int n = 1; n <= kTosu; ++n) {
             if (std::find(skip.begin(), skip.end(), n) != skip.end()) continue;
@@ -120,7 +123,7 @@ TEST_F(LoadRaceTest, OddsOfTheChosenSnapshotFillTheRunnersAndMarkByPopularity) {
     EXPECT_EQ(at(st, 10, kColChaku).back, std::nullopt);
     EXPECT_EQ(at(st, 10, kColUma).back, std::nullopt);
     EXPECT_EQ(at(st, 9, kColBamei).back, kRank2);
-    EXPECT_EQ(at(st, 6, kColBamei).back, 0xE0E0E0u);  // rank 5
+    EXPECT_EQ(at(st, 6, kColBamei).back, 0xE0E0E0u);     // rank 5
     EXPECT_EQ(at(st, 3, kColBamei).back, std::nullopt);  // rank 8: no mark
     EXPECT_EQ(at(st, 10, kColNinki).text, "1");
     EXPECT_EQ(at(st, 10, kColUma).text, "10");
@@ -389,11 +392,11 @@ TEST_F(LoadRaceTest, NoRaceRecordLoadsNoRunners) {
 TEST_F(LoadRaceTest, KeysThatNameNoRaceLoadNothing) {
     putRace();
     putRunners();
-    for (auto [dir, key] : std::vector<std::pair<std::string, std::string>>{
-             {"../../", "../../etc/pw"},
-             {"2024/20240527/", kKey},  // folder of another day
-             {kDayDir, "2024052605"},
-             {"", ""}}) {
+    for (auto [dir, key] :
+         std::vector<std::pair<std::string, std::string>>{{"../../", "../../etc/pw"},
+                                                          {"2024/20240527/", kKey},  // folder of another day
+                                                          {kDayDir, "2024052605"},
+                                                          {"", ""}}) {
         store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), dir, key));
         const RaceState& st = store.session().race();
         EXPECT_FALSE(st.loaded()) << dir << " " << key;
@@ -417,7 +420,8 @@ TEST_F(LoadRaceTest, APickReplacesThePreviousRaceWhole) {
     const std::string otherKey = other.key();
     store.put(RaceArea::Race, "RA", otherKey, demo::buildRA(RaceStore::race(other, 6)));
     for (int n = 1; n <= 6; ++n) {
-        store.put(RaceArea::Race, "SE", otherKey, demo::buildSE(RaceStore::runner(other, n, 6)), RaceStore::twoDigit(n));
+        store.put(RaceArea::Race, "SE", otherKey, demo::buildSE(RaceStore::runner(other, n, 6)),
+                  RaceStore::twoDigit(n));
     }
     store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), kDayDir, otherKey));
     const RaceState& st = store.session().race();
@@ -445,14 +449,15 @@ TEST(OddsViewer, MessagesForARaceWithoutOdds) {
     const std::string twoLines = "オッズの提供は１９９３年６月からです\nオッズが見つかりません";
     const std::string oneLine = "オッズが見つかりません　　　　　";
     const Case cases[] = {
-        {"19930502", true, twoLines.c_str()},  {"19930605", true, oneLine.c_str()},
-        {"20050605", true, oneLine.c_str()},   {"19930502", false, twoLines.c_str()},
+        {"19930502", true, twoLines.c_str()}, {"19930605", true, oneLine.c_str()},
+        {"20050605", true, oneLine.c_str()},  {"19930502", false, twoLines.c_str()},
         {"20050605", false, oneLine.c_str()},
     };
     for (const Case& c : cases) {
         const demo::RaceKeyData k = RaceStore::key(c.date, "06", c.withRaceRecord ? 5 : 6);
         if (c.withRaceRecord) store.put(RaceArea::Race, "RA", k.key(), demo::buildRA(RaceStore::race(k, 8)));
-        store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
+        store.session().setRace(
+            LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
         OddsViewerAction a = OddsViewerFor(store.session().race());
         EXPECT_FALSE(a.open) << c.date;
         EXPECT_EQ(a.message, c.message) << c.date << " " << c.withRaceRecord;
@@ -464,7 +469,8 @@ TEST(OddsViewer, MessagesForARaceWithoutOdds) {
     // With odds the window opens.
     const demo::RaceKeyData k = RaceStore::key("20050605", "06", 5);
     store.addSnapshot("O1", k.key(), demo::buildO1(RaceStore::winOdds(k, 8, "06051500")));
-    store.session().setRace(LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
+    store.session().setRace(
+        LoadRace(store.session().folders(), store.session().settings(), RaceDayDir(k.key()), k.key()));
     OddsViewerAction a = OddsViewerFor(store.session().race());
     EXPECT_TRUE(a.open);
     EXPECT_EQ(a.message, "");

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo_records.h"
-#include "core/store/store_layout.h"
-#include "core/records/odds_index.h"
-#include "core/text/clock.h"
 #include "core/app/credentials.h"
 #include "core/app/session.h"
 #include "core/records/atomic_file.h"
+#include "core/records/odds_index.h"
+#include "core/store/store_layout.h"
+#include "core/text/clock.h"
+#include "demo/demo_records.h"
 #include "support/temp_dir.h"
 
 namespace velbrook::testing {

@@ -1,3 +1,5 @@
+#include "core/race/race_window_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "core/race/race_state.h"
-#include "core/race/race_window_rules.h"
 
 namespace velbrook {
 namespace {

@@ -33,11 +33,9 @@ TEST(WatchName, FullWidthThenTrimmed) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"ｻｸﾗﾃｽﾄｵｰ", "サクラテストオー"},  // half-width katakana, voiced marks combined
+        {"ｻｸﾗﾃｽﾄｵｰ", "サクラテストオー"},      // half-width katakana, voiced marks combined
         {"  ﾌﾟﾗﾑ ﾊﾞｰﾄﾞ　", "プラム　バード"},  // inner space widened, both kinds trimmed
-        {"Ｔ２ Ｈｏｒｓｅ", "Ｔ２　Ｈｏｒｓｅ"},
-        {"abc1", "ａｂｃ１"},
-        {" 　 ", ""},
+        {"Ｔ２ Ｈｏｒｓｅ", "Ｔ２　Ｈｏｒｓｅ"}, {"abc1", "ａｂｃ１"}, {" 　 ", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WatchName(c.typed), c.kept) << c.typed;
 }

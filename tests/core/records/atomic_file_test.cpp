@@ -37,12 +37,12 @@ TEST(AtomicTemporaries, OnlyOldFilesOfTheWritersPatternAreRemovedAtTheFirstWrite
         {"UO202406080511.odz.tmpZZZZZZ", true, true},
         {"Jvinfo.txt.tmp000000", true, true},
         {"RA202406080502.txt.tmpAb12Cd", false, false},  // a writer may still be at work
-        {"RA202406080503.txt", true, false},               // a store file
+        {"RA202406080503.txt", true, false},             // a store file
         {"notes.tmp", true, false},
-        {"RA202406080504.txt.tmpAb12C", true, false},     // five characters: not mkstemp's
+        {"RA202406080504.txt.tmpAb12C", true, false},  // five characters: not mkstemp's
         {"RA202406080505.txt.tmpAb12C-", true, false},
         {"RA202406080506.txt.tmpAb12Cde", true, false},
-        {".tmpAb12Cd", true, false},                        // nothing before the mark
+        {".tmpAb12Cd", true, false},  // nothing before the mark
     };
     for (const Case& c : cases) touch(day / c.name, c.old ? old : young);
     fs::create_directories(day / "folder.txt.tmpABCDEF");  // a folder is never a leftover

@@ -50,9 +50,9 @@ TEST(BracketColour, BackAndTextColours) {
         Rgb text;
     };
     const Row rows[] = {
-        {0, 0xFFC0C0, 0xFFC0C0, kBlack}, {1, 0xFFFFFF, 0xFFFFFF, kBlack}, {2, 0x404040, 0x404040, kWhite},
-        {3, 0xFF0000, 0xFF0000, kWhite}, {4, 0x0000FF, 0x0000FF, kWhite}, {5, 0xFFFF00, 0xFFFF00, kBlack},
-        {6, 0x00FF00, 0x00FF00, kBlack}, {7, 0xFF8000, 0xFF8000, kBlack}, {8, 0xFFC0C0, 0xFF80FF, kBlack},
+        {0, 0xFFC0C0, 0xFFC0C0, kBlack}, {1, 0xFFFFFF, 0xFFFFFF, kBlack},  {2, 0x404040, 0x404040, kWhite},
+        {3, 0xFF0000, 0xFF0000, kWhite}, {4, 0x0000FF, 0x0000FF, kWhite},  {5, 0xFFFF00, 0xFFFF00, kBlack},
+        {6, 0x00FF00, 0x00FF00, kBlack}, {7, 0xFF8000, 0xFF8000, kBlack},  {8, 0xFFC0C0, 0xFF80FF, kBlack},
         {9, 0xFFC0C0, 0xFFC0C0, kBlack}, {-1, 0xFFC0C0, 0xFFC0C0, kBlack},
     };
     for (const Row& r : rows) {
@@ -64,9 +64,9 @@ TEST(BracketColour, BackAndTextColours) {
 }
 
 TEST(DateDigit, RootOfTheDateDigits) {
-    EXPECT_EQ(DateDigit("20240106"), 6);   // 2+0+2+4+0+1+0+6 = 15 -> 6
-    EXPECT_EQ(DateDigit("19991231"), 8);   // 35 -> 8
-    EXPECT_EQ(DateDigit("19990908"), 9);   // 45 -> 9, a multiple of nine ends at 9, not 0
+    EXPECT_EQ(DateDigit("20240106"), 6);  // 2+0+2+4+0+1+0+6 = 15 -> 6
+    EXPECT_EQ(DateDigit("19991231"), 8);  // 35 -> 8
+    EXPECT_EQ(DateDigit("19990908"), 9);  // 45 -> 9, a multiple of nine ends at 9, not 0
     EXPECT_EQ(DateDigit("20000101"), 4);
     EXPECT_EQ(DateDigit("00000000"), 0);
     EXPECT_EQ(DateDigit("        "), 0);

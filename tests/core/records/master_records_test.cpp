@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/record_builder.h"
-#include "support/temp_dir.h"
 #include "core/records/jv_kisi.h"
 #include "core/records/jv_rec.h"
 #include "core/records/jv_slop.h"
@@ -13,6 +11,8 @@
 #include "core/records/jv_uma.h"
 #include "core/records/v_banusi.h"
 #include "core/text/fixed_width.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook {
 namespace {
@@ -219,7 +219,9 @@ TEST(JvUma, EmptyAndGarbledRecordsGiveEmptyTexts) {
     EXPECT_EQ(u.BirthDay(), "");
     EXPECT_EQ(u.KettoBamei(1), "");
     EXPECT_EQ(u.LuckeyNumber(), 0);
-    u.setBytes(std::string("UM1202401102019104567") + std::string(17, ' ') + "2019\x82\xA0" "4 ");  // ends after the birth date
+    u.setBytes(std::string("UM1202401102019104567") + std::string(17, ' ') +
+               "2019\x82\xA0"
+               "4 ");  // ends after the birth date
     EXPECT_EQ(u.BirthDateYear(), "2019");
     EXPECT_EQ(u.BirthDay(), "2019/あ/4 ");
     EXPECT_EQ(u.Breeder(), "");
@@ -244,7 +246,9 @@ std::string personRecord(const PersonPositions& p, const std::string& made, cons
     b.put(p.tozai, "2").text(p.syotai, "栗東・フリー");
     for (int i = 1; i <= 3; ++i) {
         const int base = p.jusyo + 163 * (i - 1);
-        b.put(base, "202" + std::to_string(i)).put(base + 4, "0" + std::to_string(i)).put(base + 6, "1" + std::to_string(i));
+        b.put(base, "202" + std::to_string(i))
+            .put(base + 4, "0" + std::to_string(i))
+            .put(base + 6, "1" + std::to_string(i));
         b.text(base + 76, "重賞" + std::to_string(i)).text(base + 127, "勝ち馬" + std::to_string(i));
     }
     for (int c = 1; c <= 6; ++c) {
@@ -283,9 +287,9 @@ void expectPerson(const PersonMaster& r) {
 
 TEST(PersonMasters, JockeyFileLoadsItsFirstRecord) {
     TempDir tmp;
-    auto path = tmp.write("KS/KS01234.txt", personRecord(kKs, "20240105", "武豊") +
-                                                personRecord(kKs, "20240301", "別人") +
-                                                personRecord(kKs, "20240302", "別人"));
+    auto path =
+        tmp.write("KS/KS01234.txt", personRecord(kKs, "20240105", "武豊") + personRecord(kKs, "20240301", "別人") +
+                                        personRecord(kKs, "20240302", "別人"));
     JvKisi k;
     ASSERT_TRUE(k.Jv_Open(path));
     EXPECT_EQ(k.Count(), 3);
@@ -297,8 +301,8 @@ TEST(PersonMasters, JockeyFileLoadsItsFirstRecord) {
 
 TEST(PersonMasters, TrainerFileLoadsItsFirstRecord) {
     TempDir tmp;
-    auto path = tmp.write("CH/CH01234.txt", personRecord(kCh, "20240105", "調教師") +
-                                                personRecord(kCh, "20240301", "別人"));
+    auto path =
+        tmp.write("CH/CH01234.txt", personRecord(kCh, "20240105", "調教師") + personRecord(kCh, "20240301", "別人"));
     JvChok c;
     ASSERT_TRUE(c.Jv_Open(path));
     EXPECT_EQ(c.Count(), 2);
@@ -388,8 +392,7 @@ TEST(JvRec, RaceKeyStartsOneByteLater) {
 
 TEST(JvRec, RecordKinds) {
     const std::vector<std::pair<const char*, const char*>> cases{
-        {"1", "基準タイム"}, {"2", "レコードタイム"}, {"3", "参考タイム"},
-        {"4", "備考タイム"}, {"5", ""},               {" ", ""},
+        {"1", "基準タイム"}, {"2", "レコードタイム"}, {"3", "参考タイム"}, {"4", "備考タイム"}, {"5", ""}, {" ", ""},
     };
     JvRec r;
     for (const auto& [code, text] : cases) {
@@ -408,8 +411,8 @@ TEST(JvSlop, TimesOfTheHillGallop) {
         std::string lapText;
     };
     const std::vector<Case> cases{
-        {"0524", "125", " 52.4", "12.5"},  {"0000", "000", "     ", "    "}, {"    ", "   ", "", ""},
-        {"1003", "095", "100.3", " 9.5"},  {"0389", "100", " 38.9", "10.0"},
+        {"0524", "125", " 52.4", "12.5"}, {"0000", "000", "     ", "    "}, {"    ", "   ", "", ""},
+        {"1003", "095", "100.3", " 9.5"}, {"0389", "100", " 38.9", "10.0"},
     };
     JvSlop r;
     for (const Case& c : cases) {
@@ -432,8 +435,8 @@ TEST(JvSlop, DateTimeAndComposedTimes) {
     EXPECT_EQ(r.HaronTime(), " 52.4 -  39.3 -  26.5");
     EXPECT_EQ(r.LapTime(), "13.1 - 12.8 - 12.6 - 13.9");
 
-    for (const auto& [code, text] : std::vector<std::pair<const char*, const char*>>{
-             {"0", "美浦"}, {"1", "栗東"}, {"2", ""}, {" ", ""}}) {
+    for (const auto& [code, text] :
+         std::vector<std::pair<const char*, const char*>>{{"0", "美浦"}, {"1", "栗東"}, {"2", ""}, {" ", ""}}) {
         r.setBytes(RecordBuilder("HC", 60).put(12, code).put(13, "20240103").put(21, "0000"));
         EXPECT_EQ(r.Tresen(), text) << code;
         EXPECT_EQ(r.ChokyoTime(), "");
@@ -446,7 +449,7 @@ TEST(JvSlop, DateTimeAndComposedTimes) {
 // ---------------------------------------------------------------------------------------------
 
 RecordBuilder tokRecord(const std::string& date, const std::string& baba, const std::string& race,
-                      const std::string& name, int tosu) {
+                        const std::string& name, int tosu) {
     RecordBuilder b("TK", 21657);
     b.put(3, "1").raceKey(date, baba, race).text(33, name).text(593, name);
     b.put(615, "A").put(634, "999").put(637, "2400").put(641, "11");
@@ -517,8 +520,8 @@ TEST(JvTok, RaceListOfTheDay) {
     TempDir tmp;
     const std::string day = "2024/20240526/";
     tmp.write(day + "TK202405260911.txt", tokRecord("20240526", "09", "11", "阪神の特別", 16).str());
-    tmp.write(day + "TK202405260511.txt",
-              tokRecord("20240526", "05", "11", "古い版", 10).str() + tokRecord("20240526", "05", "11", "東京優駿", 18).str());
+    tmp.write(day + "TK202405260511.txt", tokRecord("20240526", "05", "11", "古い版", 10).str() +
+                                              tokRecord("20240526", "05", "11", "東京優駿", 18).str());
     tmp.write(day + "TK202405264411.txt", tokRecord("20240526", "44", "11", "大井の重賞", 14).str());  // not JRA
     tmp.write(day + "TK2024052605110.txt", tokRecord("20240526", "05", "11", "名前違い", 14).str());
     tmp.write(day + "RA202405260511.txt", "RA");

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/records/odds_index.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
-#include "core/records/odds_index.h"
 
 namespace velbrook::test {
 

@@ -61,10 +61,12 @@ TEST(OddsFormat, NumericValueMatchesTheShownText) {
         std::optional<std::int64_t> tenths;
     };
     const Case cases[] = {
-        {OddsForm::A, "0012", 12},      {OddsForm::A, "0000", 10000},  {OddsForm::A, "    ", std::nullopt},
-        {OddsForm::A, "----", 0},       {OddsForm::B, "0000", std::nullopt}, {OddsForm::D, "000000", 0},
-        {OddsForm::D, "012345", 12345}, {OddsForm::D, "      ", std::nullopt}, {OddsForm::E, "00031", 31},
-        {OddsForm::F, "1234567", 1234567}, {OddsForm::F, "*******", 0}, {OddsForm::F, "       ", std::nullopt},
+        {OddsForm::A, "0012", 12},           {OddsForm::A, "0000", 10000},
+        {OddsForm::A, "    ", std::nullopt}, {OddsForm::A, "----", 0},
+        {OddsForm::B, "0000", std::nullopt}, {OddsForm::D, "000000", 0},
+        {OddsForm::D, "012345", 12345},      {OddsForm::D, "      ", std::nullopt},
+        {OddsForm::E, "00031", 31},          {OddsForm::F, "1234567", 1234567},
+        {OddsForm::F, "*******", 0},         {OddsForm::F, "       ", std::nullopt},
         {OddsForm::D, "01a345", 15},  // garbled: shown as "    1.5"
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/grid/color.h"
-#include "odds_fixture.h"
 #include "core/records/odds_readers.h"
+#include "odds_fixture.h"
 
 namespace velbrook::test {
 namespace {
@@ -22,7 +22,10 @@ void putWin(RecordBuilder& b, int i, std::string_view odds, std::string_view pop
     b.put(44 + 8 * (i - 1), two(i)).put(46 + 8 * (i - 1), odds).put(50 + 8 * (i - 1), pop);
 }
 void putPlace(RecordBuilder& b, int i, std::string_view low, std::string_view high, std::string_view pop) {
-    b.put(268 + 12 * (i - 1), two(i)).put(270 + 12 * (i - 1), low).put(274 + 12 * (i - 1), high).put(278 + 12 * (i - 1), pop);
+    b.put(268 + 12 * (i - 1), two(i))
+        .put(270 + 12 * (i - 1), low)
+        .put(274 + 12 * (i - 1), high)
+        .put(278 + 12 * (i - 1), pop);
 }
 void putBracket(RecordBuilder& b, int w1, int w2, std::string_view odds, std::string_view pop = "01") {
     const int at = 604 + 9 * (WakIndex(w1, w2) - 1);
@@ -36,11 +39,10 @@ TEST(OddsMembers, WinAndPlacePopularityTexts) {
         std::string tanNinki, fukNinki, ninki;
     };
     const Case cases[] = {
-        {"00", "18", "", ""},           // no votes
-        {"--", "", "", "09"},           // not sold: the runner count
-        {"**", "", "", "09"},           // cancelled after the sale opened
-        {"05", "5", "5", "05"},
-        {"  ", "", "", "  "},
+        {"00", "18", "", ""},  // no votes
+        {"--", "", "", "09"},  // not sold: the runner count
+        {"**", "", "", "09"},  // cancelled after the sale opened
+        {"05", "5", "5", "05"}, {"  ", "", "", "  "},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -120,7 +122,7 @@ TEST(OddsMembers, QuinellaSoldDependsOnYearAndField) {
         bool umaOdds;
     };
     const Case cases[] = {
-        {"2005", 16, "0030", true}, {"2004", 8, "0030", true}, {"2004", 9, "----", true},
+        {"2005", 16, "0030", true}, {"2004", 8, "0030", true},   {"2004", 9, "----", true},
         {"2004", 9, "0030", false}, {"2004", 10, "----", false},
     };
     for (const Case& c : cases) {

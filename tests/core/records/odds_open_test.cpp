@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "odds_fixture.h"
 #include "core/records/odds_readers.h"
+#include "odds_fixture.h"
 
 namespace velbrook::test {
 namespace {
@@ -22,7 +22,7 @@ std::string trifecta(std::string_view mmddhhmm, int price123) {
 }
 
 class OddsOpenTest : public ::testing::Test {
-protected:
+  protected:
     Folders folders() const { return Folders{m_tmp.dir() + "race/", "", m_tmp.dir() + "odds/", "", ""}; }
     void race(std::string_view name, std::string_view ext, const std::string& bytes) {
         m_tmp.write("race/" + std::string(name) + std::string(ext), bytes);
@@ -34,8 +34,10 @@ protected:
 };
 
 TEST_F(OddsOpenTest, TimeChoosesTheSnapshotCurrentThen) {
-    odds(kUmaName, ".odz", quinella("01061000", "000100") + quinella("01061030", "000200") + quinella("01061100", "000300"));
-    odds(kTan3Name, ".odz", trifecta("01061000", 10) + "\r\n" + trifecta("01061030", 20) + "\r\n" + trifecta("01061100", 30) + "\r\n");
+    odds(kUmaName, ".odz",
+         quinella("01061000", "000100") + quinella("01061030", "000200") + quinella("01061100", "000300"));
+    odds(kTan3Name, ".odz",
+         trifecta("01061000", 10) + "\r\n" + trifecta("01061030", 20) + "\r\n" + trifecta("01061100", 30) + "\r\n");
     struct Case {
         std::string time;
         std::string oddsTime;
@@ -65,14 +67,17 @@ TEST_F(OddsOpenTest, TimeChoosesTheSnapshotCurrentThen) {
         EXPECT_EQ(tan3.Count(), 3);
         EXPECT_EQ(tan3.OddsTime(), c.oddsTime) << c.time;
         EXPECT_EQ(tan3.Odds(1, 2, 3), c.tan3) << c.time;
-        EXPECT_EQ(tan3.GetOddsDate(), "2024" + std::string(c.oddsTime == "10:00" ? "01061000" : c.oddsTime == "10:30" ? "01061030" : "01061100"));
+        EXPECT_EQ(tan3.GetOddsDate(), "2024" + std::string(c.oddsTime == "10:00"   ? "01061000"
+                                                           : c.oddsTime == "10:30" ? "01061030"
+                                                                                   : "01061100"));
     }
 }
 
 TEST_F(OddsOpenTest, SelectionStopsAtTheFirstLaterSnapshot) {
     // Files are appended in announcement order; a stray later snapshot in the middle ends
     // the scan, as reading the records from the first on does.
-    odds(kUmaName, ".odz", quinella("01061000", "000100") + quinella("01061300", "000200") + quinella("01061100", "000300"));
+    odds(kUmaName, ".odz",
+         quinella("01061000", "000100") + quinella("01061300", "000200") + quinella("01061100", "000300"));
     vUma uma;
     uma.Jv_Open_Time(folders(), kUmaName, "202401061200");
     EXPECT_EQ(uma.OddsTime(), "10:00");
@@ -153,7 +158,8 @@ TEST_F(OddsOpenTest, PartialLastSnapshotIsNeverLoaded) {
 
     // A trifecta file cut inside its last line; a trailing empty line is no snapshot either.
     const std::string t3 = trifecta("01061100", 30);
-    odds(kTan3Name, ".odz", trifecta("01061000", 10) + "\r\n" + trifecta("01061030", 20) + "\r\n\r\n" + t3.substr(0, 5000));
+    odds(kTan3Name, ".odz",
+         trifecta("01061000", 10) + "\r\n" + trifecta("01061030", 20) + "\r\n\r\n" + t3.substr(0, 5000));
     vTan3 tan3;
     ASSERT_TRUE(tan3.Jv_Open(folders(), kTan3Name));
     EXPECT_EQ(tan3.Count(), 2);
@@ -211,7 +217,8 @@ TEST_F(OddsOpenTest, ReadLoadsAnySnapshotOfTheOpenFileUntilClosed) {
 }
 
 TEST_F(OddsOpenTest, IndexAndTimeWithinOneGivenFile) {
-    auto path = m_tmp.write("x.odz", quinella("01061000", "000100") + quinella("01061030", "000200") + quinella("01061100", "000300"));
+    auto path = m_tmp.write(
+        "x.odz", quinella("01061000", "000100") + quinella("01061030", "000200") + quinella("01061100", "000300"));
     vUma uma;
     ASSERT_TRUE(uma.openIndex(path, 2));
     EXPECT_EQ(uma.OddsTime(), "10:30");

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "odds_fixture.h"
 #include "core/records/odds_readers.h"
+#include "odds_fixture.h"
 
 namespace velbrook::test {
 namespace {

@@ -1,17 +1,17 @@
 #include "core/records/record_file.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace velbrook {
 namespace {
 
 class RecordFileTest : public ::testing::Test {
-protected:
-
+  protected:
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
         auto p = m_dir / name;
         std::ofstream(p, std::ios::binary) << bytes;

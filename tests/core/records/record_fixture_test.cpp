@@ -1,12 +1,11 @@
-#include "support/record_builder.h"
-#include "support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "core/records/jv_record.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
 
 namespace velbrook::test {
 namespace {

@@ -1,14 +1,14 @@
+#include "core/store/meeting_table.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "core/records/atomic_file.h"
 #include "core/text/clock.h"
 #include "support/record_builder.h"
-#include "core/store/meeting_table.h"
-#include "core/records/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {
@@ -21,8 +21,7 @@ std::string ra(char cls, const std::string& date, const std::string& venue, cons
 }
 
 class MeetingTableTest : public ::testing::Test {
-protected:
-
+  protected:
     // Writes "Jvinfo.txt" as the week's download does (trailing empty line) and builds the table
     // on the given day.
     MeetingTable build(const std::vector<std::string>& ras, int y, int m, int d) {
@@ -70,7 +69,7 @@ TEST_F(MeetingTableTest, OnSundayOnlySundaysMeetings) {
 TEST_F(MeetingTableTest, OnTheFridayBeforeEveryMeetingSaturdayFirst) {
     const MeetingTable t = build(kWeekend, 2024, 6, 7);
     EXPECT_EQ(summary(t), (std::vector<std::string>{"20240608/東京:1,2,", "20240608/京都:1,", "20240609/東京:1,2,",
-                                                     "20240609/京都:1,"}));
+                                                    "20240609/京都:1,"}));
     // After the weekend no race is today either: the whole week again.
     EXPECT_EQ(build(kWeekend, 2024, 6, 10).Count(), 4);
 }
@@ -82,7 +81,8 @@ TEST_F(MeetingTableTest, EdgeCases) {
         std::vector<std::string> want;
     };
     std::vector<std::string> elevenRaces;
-    for (int r = 1; r <= 11; ++r) elevenRaces.push_back(ra('2', "20240608", "05", (r < 10 ? "0" : "") + std::to_string(r)));
+    for (int r = 1; r <= 11; ++r)
+        elevenRaces.push_back(ra('2', "20240608", "05", (r < 10 ? "0" : "") + std::to_string(r)));
     const std::vector<Case> cases{
         {"entries (class 1) and deletions are left out",
          {ra('1', "20240608", "05", "01"), ra('0', "20240608", "05", "02"), ra('7', "20240608", "05", "03")},
@@ -91,11 +91,14 @@ TEST_F(MeetingTableTest, EdgeCases) {
          {ra('2', "20240608", "06", "01"), ra('2', "20240609", "06", "01")},
          {"20240608/中山:1,", "20240609/中山:1,"}},
         {"races 1 to 11 leave slot 12 empty", elevenRaces, {"20240608/東京:1,2,3,4,5,6,7,8,9,10,11,"}},
-        {"the same race twice fills one slot", {ra('2', "20240608", "05", "01"), ra('5', "20240608", "05", "01")},
+        {"the same race twice fills one slot",
+         {ra('2', "20240608", "05", "01"), ra('5', "20240608", "05", "01")},
          {"20240608/東京:1,"}},
-        {"a race number outside 1..12 fills no slot", {ra('2', "20240608", "05", "01"), ra('2', "20240608", "05", "13")},
+        {"a race number outside 1..12 fills no slot",
+         {ra('2', "20240608", "05", "01"), ra('2', "20240608", "05", "13")},
          {"20240608/東京:1,"}},
-        {"courses without a name stay apart", {ra('2', "20240608", "Z1", "01"), ra('2', "20240608", "Z2", "01")},
+        {"courses without a name stay apart",
+         {ra('2', "20240608", "Z1", "01"), ra('2', "20240608", "Z2", "01")},
          {"20240608/:1,", "20240608/:1,"}},
     };
     for (const Case& c : cases) {

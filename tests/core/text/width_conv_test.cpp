@@ -27,7 +27,8 @@ TEST_P(WidthRoundTrip, ConvertsBothWays) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, WidthRoundTrip,
     ::testing::Values(WidthCase{"500", "５００"}, WidthCase{"Az", "Ａｚ"}, WidthCase{"G1 !~", "Ｇ１\u3000！～"},
-                      WidthCase{"#$%&()*+,-./:;<=>?@[]^_`{|}", "＃＄％＆（）＊＋，－．／：；＜＝＞？＠［］＾＿｀｛｜｝"},
+                      WidthCase{"#$%&()*+,-./:;<=>?@[]^_`{|}",
+                                "＃＄％＆（）＊＋，－．／：；＜＝＞？＠［］＾＿｀｛｜｝"},
                       WidthCase{"ｶﾞ", "ガ"}, WidthCase{"ﾊﾟ", "パ"}, WidthCase{"ｳﾞ", "ヴ"}, WidthCase{"ﾊﾞ", "バ"},
                       WidthCase{"ﾄﾞ", "ド"}, WidthCase{"ﾂﾞ", "ヅ"}, WidthCase{"ﾁﾞ", "ヂ"}, WidthCase{"ﾎﾟ", "ポ"},
                       WidthCase{"ｵｰﾌﾟﾝ", "オープン"}, WidthCase{"ﾄﾘｹｼ", "トリケシ"}, WidthCase{"ｾﾝ", "セン"},

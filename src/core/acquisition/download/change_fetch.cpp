@@ -8,10 +8,10 @@
 #include "core/acquisition/download/stored_stream.h"
 #include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/jv_link.h"
-#include "core/store/store_layout.h"
-#include "core/text/clock.h"
 #include "core/records/atomic_file.h"
 #include "core/records/code_tables.h"
+#include "core/store/store_layout.h"
+#include "core/text/clock.h"
 
 namespace velbrook {
 namespace {

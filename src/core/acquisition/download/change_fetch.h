@@ -32,7 +32,7 @@ std::vector<InfoDay> LoadInfoDayTable(const std::string& programFolder, const Cl
 // Texts go to status panel 1. A failed write of a one-record file is reported and reading goes
 // on; any other failure ends the day being read and the next day follows.
 class ChangesFetch final : private StoreObserver {
-public:
+  public:
     explicit ChangesFetch(DownloadEnvironment& env) : m_env(env), m_writer(env.folders, *this) {}
 
     // Runs the whole update on the window's day table (filled here when empty).
@@ -46,7 +46,7 @@ public:
     // The dates fetched by the last Update, in order.
     const std::vector<std::string>& fetchedDates() const { return m_fetched; }
 
-private:
+  private:
     void reportWriteError(const std::string& message) override;
     DownloadEnd fillDayTable(std::vector<InfoDay>& dayTable);
     void handle(std::string_view record, std::map<std::string, std::string>& weather, std::string& weatherName);

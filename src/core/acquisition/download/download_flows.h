@@ -44,7 +44,7 @@ struct FlowResult {
 // A store write failure ends only the stream it happened in (its message shown); StopMode ends
 // the whole flow.
 class DownloadFlows {
-public:
+  public:
     explicit DownloadFlows(DownloadEnvironment& env) : m_env(env) {}
 
     // The download window opening: JVInit (a failure shows "JvInitエラー:") and panel 3 showing
@@ -71,7 +71,7 @@ public:
     // called from another thread than the one running the flow.
     void StopMode();
 
-private:
+  private:
     template <typename Download, typename Run>
     DownloadEnd runStep(Download& download, FlowResult& result, Run run);
     void rebuildMeetings(FlowResult& result);

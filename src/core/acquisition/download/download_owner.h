@@ -18,7 +18,7 @@ enum class MessageIcon { None, Critical, Exclamation, Information };
 // boxes, and a turn of the message loop. A GUI window gives real panels; the command line prints
 // a progress line. Every call happens on the thread that runs the download.
 class DownloadObserver {
-public:
+  public:
     virtual ~DownloadObserver() = default;
 
     // Status panel 1..3 of the owner window.
@@ -37,14 +37,14 @@ public:
 
 // Sleeping, so that tests can wait without waiting.
 class Sleeper {
-public:
+  public:
     virtual ~Sleeper() = default;
     virtual void sleepMs(int ms) = 0;
 };
 
 // The thread really sleeps.
 class SystemSleeper final : public Sleeper {
-public:
+  public:
     void sleepMs(int ms) override;
 };
 
@@ -56,19 +56,19 @@ struct DownloadEnvironment {
     JvLink& link;                // the owner window's control
     DownloadObserver& observer;  // the owner window
     Sleeper& sleeper;
-    const Clock& clock;          // today's date, for from-times and the meeting table
-    Folders folders;             // RaceDir, MasterDir, OddsDir (each ending in '/')
-    std::string programFolder;   // where "Jvinfo.txt" lives
+    const Clock& clock;         // today's date, for from-times and the meeting table
+    Folders folders;            // RaceDir, MasterDir, OddsDir (each ending in '/')
+    std::string programFolder;  // where "Jvinfo.txt" lives
 };
 
 // What a download did, for summaries.
 struct DownloadTally {
-    long long records = 0;   // records read from the service
-    long long stored = 0;    // records that changed the store (written, replaced or deleted)
-    long long skipped = 0;   // records read but not stored (older, another kind, unusable keys)
-    long long files = 0;     // store files written or deleted
-    long long streams = 0;   // streams opened successfully
-    long long errors = 0;    // errors reported (message boxes and failed real-time opens)
+    long long records = 0;  // records read from the service
+    long long stored = 0;   // records that changed the store (written, replaced or deleted)
+    long long skipped = 0;  // records read but not stored (older, another kind, unusable keys)
+    long long files = 0;    // store files written or deleted
+    long long streams = 0;  // streams opened successfully
+    long long errors = 0;   // errors reported (message boxes and failed real-time opens)
 
     DownloadTally& operator+=(const DownloadTally& o) {
         records += o.records;

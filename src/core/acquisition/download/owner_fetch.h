@@ -14,7 +14,7 @@ namespace velbrook {
 // (MasterDir/BN/BN<code>.txt, stored-data rule). Files of other kinds are skipped whole.
 // Panels 1 and 2 change roles compared with the week's download.
 class OwnersFetch final : private StoreObserver {
-public:
+  public:
     OwnersFetch(DownloadEnvironment& env, bool storeRecords)
         : m_env(env), m_writer(env.folders, *this), m_storeRecords(storeRecords) {}
 
@@ -25,7 +25,7 @@ public:
     // Colours pictures asked of the service in the last run.
     long long pictures() const { return m_pictures; }
 
-private:
+  private:
     void reportWriteError(const std::string& message) override;
     RecordAction owner(std::string_view record);
 

@@ -8,16 +8,18 @@
 #include "core/acquisition/download/stored_stream.h"
 #include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/jv_link.h"
-#include "core/store/store_layout.h"
 #include "core/records/atomic_file.h"
 #include "core/records/code_tables.h"
+#include "core/store/store_layout.h"
 
 namespace velbrook {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-bool isSnapshotSpec(std::string_view dataSpec) { return dataSpec.size() == 4 && dataSpec.substr(0, 3) == "0B3" && dataSpec[3] >= '0' && dataSpec[3] <= '6'; }
+bool isSnapshotSpec(std::string_view dataSpec) {
+    return dataSpec.size() == 4 && dataSpec.substr(0, 3) == "0B3" && dataSpec[3] >= '0' && dataSpec[3] <= '6';
+}
 bool isTimeSeriesSpec(std::string_view dataSpec) { return dataSpec == "0B41" || dataSpec == "0B42"; }
 bool isOneRecordSpec(std::string_view dataSpec) {
     return dataSpec == "0B11" || dataSpec == "0B12" || dataSpec == "0B13" || dataSpec == "0B20";
@@ -25,7 +27,6 @@ bool isOneRecordSpec(std::string_view dataSpec) {
 
 bool onSale(std::string_view record) { return RecordField(record, 40, 1) == "7"; }
 std::string_view dataClass(std::string_view record) { return RecordField(record, 3, 1); }
-
 
 // The "Err n description" line of a store write message (path, CR LF, that line, ...).
 std::string errorLine(const std::string& message) {

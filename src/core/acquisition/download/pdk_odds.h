@@ -31,7 +31,7 @@ std::string OddsSeriesBefore(std::string_view contents, std::string_view record)
 // Each series file touched by a stream is read once and written once, atomically, when the
 // stream ends; what the stream appends in between is kept in memory.
 class pdkODDS {
-public:
+  public:
     explicit pdkODDS(DownloadEnvironment& env) : m_env(env) {}
 
     // key: a race key YYYYMMDDJJRR or a date YYYYMMDD.
@@ -41,7 +41,7 @@ public:
     StopFlag stopFlag() const { return m_stop.load(); }
     const DownloadTally& tally() const { return m_tally; }
 
-private:
+  private:
     struct SeriesFile {
         std::string content;
         bool loaded = false;

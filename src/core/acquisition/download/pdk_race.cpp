@@ -10,7 +10,7 @@ DownloadEnd pdkRACE::JvOpen() {
     StoredPanels panels;
     panels.main = 1;
     panels.detail = 2;
-    panels.status = 1;  // the download progress goes to panel 1 here
+    panels.status = 1;           // the download progress goes to panel 1 here
     panels.fileEndText = false;  // only the counter in panel 1 shows a file's end
     panels.startDetail = "RACE";
     StoredStream stream(m_env, panels, m_stop, m_tally);

@@ -11,7 +11,7 @@ namespace velbrook {
 // downloads' year; keeps only the week's RA records, one per line, in "Jvinfo.txt" (no trailing
 // empty line) and skips every file that does not start with an RA record.
 class pdkRACE {
-public:
+  public:
     explicit pdkRACE(DownloadEnvironment& env) : m_env(env) {}
 
     DownloadEnd JvOpen();
@@ -20,7 +20,7 @@ public:
     StopFlag stopFlag() const { return m_stop.load(); }
     const DownloadTally& tally() const { return m_tally; }
 
-private:
+  private:
     DownloadEnvironment& m_env;
     std::atomic<StopFlag> m_stop{0};
     DownloadTally m_tally;

@@ -1,9 +1,9 @@
 #include "core/acquisition/download/pdk_toku.h"
 
 #include "core/acquisition/download/store_pool.h"
+#include "core/records/atomic_file.h"
 #include "core/store/store_layout.h"
 #include "core/store/store_writer.h"
-#include "core/records/atomic_file.h"
 
 namespace velbrook {
 

@@ -15,7 +15,7 @@ class StorePool;
 // the stored-data rule; a "RACE" download also rewrites "Jvinfo.txt" with the week's RA records.
 // One instance serves one JvOpen call at a time.
 class pdkTOKU {
-public:
+  public:
     explicit pdkTOKU(DownloadEnvironment& env) : m_env(env) {}
 
     // Runs one complete download and returns when it has ended.
@@ -32,7 +32,7 @@ public:
     std::int32_t readCount() const { return m_readCount; }
     std::int32_t downloadCount() const { return m_downloadCount; }
 
-private:
+  private:
     RecordAction store(std::string_view record, const std::string& dataSpec, std::string& weekRa);
     bool checkStore();
 

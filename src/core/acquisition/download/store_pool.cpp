@@ -14,7 +14,7 @@ constexpr std::size_t kQueueLimit = 512;
 }  // namespace
 
 class StorePool::FailureSink final : public StoreObserver {
-public:
+  public:
     explicit FailureSink(StorePool& pool) : m_pool(pool) {}
     void reportWriteError(const std::string& message) override {
         std::lock_guard lock(m_pool.m_mutex);
@@ -23,7 +23,7 @@ public:
         m_pool.m_failure = message;
     }
 
-private:
+  private:
     StorePool& m_pool;
 };
 

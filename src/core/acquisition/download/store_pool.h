@@ -31,7 +31,7 @@ enum class StoreRule {
 // failed write the remaining records are dropped; the caller learns of it through failed() and
 // takeFailure() on its own thread and stops.
 class StorePool {
-public:
+  public:
     explicit StorePool(const Folders& folders, int workers = kDefaultWorkers);
     ~StorePool();
     StorePool(const StorePool&) = delete;
@@ -51,7 +51,7 @@ public:
     // What was stored so far (records, files; skipped counts records left as they were).
     DownloadTally tally() const;
 
-private:
+  private:
     struct Task {
         std::string record;
         std::string dataSpec;

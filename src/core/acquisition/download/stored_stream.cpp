@@ -63,8 +63,7 @@ void StoredStream::panel(int index, const std::string& text) {
 }
 
 void StoredStream::showReadProgress() {
-    panel(m_panels.main,
-          "データ読込み中．．．(" + std::to_string(m_files) + "/" + std::to_string(m_readCount) + ")");
+    panel(m_panels.main, "データ読込み中．．．(" + std::to_string(m_files) + "/" + std::to_string(m_readCount) + ")");
     m_env.observer.progress(m_files, m_readCount);
 }
 
@@ -91,8 +90,7 @@ DownloadEnd StoredStream::run(const std::string& dataSpec, const std::string& fr
     }
     ++m_tally.streams;
     panel(m_panels.main, "JvOpen正常終了:0");
-    panel(m_panels.detail,
-          "Read: " + std::to_string(m_readCount) + " , Download: " + std::to_string(m_downloadCount));
+    panel(m_panels.detail, "Read: " + std::to_string(m_readCount) + " , Download: " + std::to_string(m_downloadCount));
 
     DownloadEnd end = DownloadEnd::Completed;
     if (m_downloadCount > 0) end = waitForDownloads();
@@ -136,8 +134,8 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
             std::int32_t size = kJvReadBufferSize;
             const std::int32_t r = link.JVRead(buffer, size, fileName);
             if (r == 0) {
-                panel(m_panels.main, "データ読込み終了．．．(" + std::to_string(m_files) + "/" +
-                                         std::to_string(m_readCount) + ")");
+                panel(m_panels.main,
+                      "データ読込み終了．．．(" + std::to_string(m_files) + "/" + std::to_string(m_readCount) + ")");
                 panel(m_panels.detail, "JvRead EndOfFile :" + std::to_string(r));
                 obs.progress(m_readCount, m_readCount);
                 return DownloadEnd::Completed;
@@ -167,17 +165,17 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
             ++m_tally.records;
             const std::string_view record = CutRecord(std::string_view(buffer).substr(0, static_cast<std::size_t>(r)));
             switch (onRecord(record)) {
-            case RecordAction::Next:
-                break;
-            case RecordAction::SkipFile:
-                link.JVSkip();
-                ++m_files;
-                break;
-            case RecordAction::SkipFileShown:
-                ++m_files;
-                showReadProgress();
-                link.JVSkip();
-                break;
+                case RecordAction::Next:
+                    break;
+                case RecordAction::SkipFile:
+                    link.JVSkip();
+                    ++m_files;
+                    break;
+                case RecordAction::SkipFileShown:
+                    ++m_files;
+                    showReadProgress();
+                    link.JVSkip();
+                    break;
             }
         }
     } catch (const std::exception& e) {

@@ -22,10 +22,10 @@ std::string_view CutRecord(std::string_view buffer);
 
 // Where a window shows the texts of a stored-data download. Panels are 1..3; 0 shows nothing.
 struct StoredPanels {
-    int main = 1;     // JvOpen results, read progress
-    int detail = 2;   // error texts, counts, "-1", end of file, the record being stored
-    int status = 2;   // download progress while files arrive
-    bool startTexts = true;       // panel 1 "ダウンロード" and panel 2 startDetail at the start
+    int main = 1;            // JvOpen results, read progress
+    int detail = 2;          // error texts, counts, "-1", end of file, the record being stored
+    int status = 2;          // download progress while files arrive
+    bool startTexts = true;  // panel 1 "ダウンロード" and panel 2 startDetail at the start
     std::string startDetail;
     bool downloadingText = true;  // "ダウンロード中・・・" before the first JVStatus
     bool fileEndText = true;      // "-1" in the detail panel at each end of file
@@ -42,13 +42,12 @@ enum class RecordAction {
 // download, the JVRead loop with its result codes, JVClose. The record handler decides what
 // happens to each record; the texts and messages are those every stored download shares.
 class StoredStream {
-public:
+  public:
     using RecordHandler = std::function<RecordAction(std::string_view record)>;
 
     // stop is the owning class's flag: StopMode (or a failed store write) sets it, and the read
     // loop ends before its next read.
-    StoredStream(DownloadEnvironment& env, StoredPanels panels, const std::atomic<StopFlag>& stop,
-                 DownloadTally& tally)
+    StoredStream(DownloadEnvironment& env, StoredPanels panels, const std::atomic<StopFlag>& stop, DownloadTally& tally)
         : m_env(env), m_panels(std::move(panels)), m_stop(stop), m_tally(tally) {}
 
     DownloadEnd run(const std::string& dataSpec, const std::string& fromTime, std::int32_t option,
@@ -63,7 +62,7 @@ public:
     const std::string& lastFileTimestamp() const { return m_lastFileTimestamp; }
     long long fileCounter() const { return m_files; }
 
-private:
+  private:
     DownloadEnd waitForDownloads();
     DownloadEnd readLoop(const RecordHandler& onRecord);
     void panel(int index, const std::string& text);
