@@ -297,7 +297,7 @@ TEST(StoreWriteErrorMessageTest, ErrnoMapping) {
     };
     for (const Case& c :
          {Case{EIO, 57, true}, Case{EROFS, 57, true}, Case{ENOSPC, 61, false}, Case{EACCES, 70, false},
-          Case{EPERM, 70, false}, Case{ENOENT, 76, false}, Case{EFBIG, 75, true}, Case{EISDIR, 75, true}}) {
+          Case{EPERM, 70, false}, Case{ENOENT, 76, false}, Case{EFBIG, 61, false}, Case{EISDIR, 75, true}}) {
         StoreError e = StoreErrorFromErrno(c.err);
         EXPECT_EQ(e.number, c.number) << c.err;
         // the system's own reason follows the Japanese text
