@@ -1,6 +1,5 @@
 #include "support/bad_store.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "core/app/session.h"
-#include "demo/demo_store.h"
 #include "gui/app/frmmain.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
@@ -22,8 +20,6 @@ using namespace velbrook::gui;
 namespace {
 
 namespace fs = std::filesystem;
-
-QString qs(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
@@ -39,13 +35,8 @@ class BadStoreTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
-        demo::DemoStoreOptions options;
-        options.home = m_home.path().toStdString();
-        options.now = LocalDateTime{2024, 5, 27, 0, 0, 0};
-        options.world.weeks = 0;
-        const demo::DemoStoreResult made = demo::CreateDemoStore(options);
-        QVERIFY2(made.ok(), made.error.c_str());
+        const std::string error = guitest::MakeDemoStore(m_home.path());
+        QVERIFY2(error.empty(), error.c_str());
         // The races' RA files stay whole, so the day lists its races and each race opens.
         const int damaged = test::damageFiles(
             fs::path(m_home.path().toStdString()) / "JRA-VAN", test::Damage::Mixed,
@@ -60,12 +51,7 @@ class BadStoreTest : public QObject {
 
     void everyRaceAndTabOpensOnDamagedFiles() {
         guitest::GuiStore g;
-        Settings& s = g.store.settings();
-        const QDir dir(m_home.path());
-        s.Dir[0] = dir.filePath(qs("JRA-VAN/RACE")).toStdString() + "/";
-        s.Dir[1] = dir.filePath(qs("JRA-VAN/MASTER")).toStdString() + "/";
-        s.Dir[2] = dir.filePath(qs("JRA-VAN/ODDS")).toStdString() + "/";
-        g.store.session().refreshFolders();
+        guitest::UseDemoStore(g, m_home.path());
         frmMain w(g.ctx);
         w.show();
         w.showNewestRace();
