@@ -18,13 +18,14 @@ namespace fs = std::filesystem;
 using test::CliRun;
 using test::Damage;
 
-constexpr const char* kDay = "20240526";
+// The demo store's weekend with odds, results and changes ("today" is the Monday before).
+constexpr const char* kDay = "20240602";
 
 // Every grid and listing the windows show, run by velbrook-cli over a demo store whose files in
 // the places the windows read are damaged in each way a disk or another program can leave them.
 // Whatever the damage: an exit with a status (0, 1 or 2), never a crash, an uncaught exception or
 // a hang, and the damaged files are left as they were (reading never "repairs" a store).
-class BadStoreCliTest : public ::testing::TestWithParam<Damage> {
+class BadStoreCliTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_temp = new test::TempDir();
@@ -101,7 +102,7 @@ class BadStoreCliTest : public ::testing::TestWithParam<Damage> {
             c.push_back(std::string("grid matrix ") + type + " 0" + k + " --axis 1");
         }
         for (const char* mode : {"box", "axis2"}) {
-            c.push_back(std::string("grid multi ") + mode + k + " --marks 1:◎,2:○,3:▲ --triples");
+            c.push_back(std::string("grid multi ") + mode + k + " --marks 1:◎,2:○,3:△ --triples");
         }
         for (const char* type : {"umaren", "sanrentan"}) c.push_back(std::string("grid popular ") + type + k);
         c.push_back("grid onehorse 1" + k + " --triples");
@@ -130,66 +131,60 @@ class BadStoreCliTest : public ::testing::TestWithParam<Damage> {
 test::TempDir* BadStoreCliTest::s_temp = nullptr;
 std::string BadStoreCliTest::s_key, BadStoreCliTest::s_jockey, BadStoreCliTest::s_trainer;
 
-TEST_F(BadStoreCliTest, EveryCommandWorksOnTheGoodStore) {
+// One test, so the demo store is made once: each damage in turn on its own copy.
+TEST_F(BadStoreCliTest, EveryCommandEndsWithAStatusWhateverTheDamage) {
     // The list itself is right: on the undamaged store every command prints and succeeds.
     for (const std::string& c : commands()) {
         const CliRun r = run(s_temp->path() / "good", c);
         EXPECT_EQ(r.code, 0) << c << "\n" << r.err;
         EXPECT_FALSE(r.out.empty()) << c;
     }
+
+    for (Damage how :
+         {Damage::Truncated, Damage::Empty, Damage::Garbled, Damage::WrongKind, Damage::Oversized, Damage::Mixed}) {
+        SCOPED_TRACE(test::damageName(how));
+        const fs::path home = copyStore(test::damageName(how));
+        const fs::path store = home / "JRA-VAN";
+        const std::string raFile = "RA" + s_key + ".txt";
+        // The day's race and odds files and every master; the race's own RA stays whole, so the
+        // windows get past it to the files behind. Oversized files: the race's own and its horses'.
+        const int damaged = test::damageFiles(
+            store, how,
+            [&](const fs::path& p) {
+                const std::string s = p.string(), name = p.filename().string();
+                if (name == raFile) return false;
+                if (how == Damage::Oversized) {
+                    return name.find(s_key) != std::string::npos ||
+                           (s.find("/MASTER/UM/") != std::string::npos && name.rfind("UM", 0) == 0);
+                }
+                return s.find(std::string("/") + kDay + "/") != std::string::npos ||
+                       s.find("/MASTER/") != std::string::npos;
+            },
+            20240602u + static_cast<unsigned>(how));
+        ASSERT_GT(damaged, 20);
+        std::vector<std::pair<fs::path, std::string>> before;
+        for (const auto& e : fs::recursive_directory_iterator(store / "RACE" / "2024" / kDay)) {
+            if (e.is_regular_file()) before.emplace_back(e.path(), test::readBytes(e.path()));
+        }
+
+        for (const std::string& c : commands()) {
+            const CliRun r = run(home, c);
+            EXPECT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << c << " ended with " << r.code << "\n" << r.err;
+            EXPECT_FALSE(escaped(r.err)) << c << "\n" << r.err;
+        }
+        for (const auto& [path, bytes] : before) EXPECT_EQ(test::readBytes(path), bytes) << path;
+
+        // And with the race's RA damaged too: the race is not there, which is said, not crashed on.
+        test::damageFiles(
+            store, how, [&](const fs::path& p) { return p.filename() == raFile; }, 7u);
+        for (const std::string& c : {"race " + s_key, "grid runners " + s_key, "grid oddslist " + s_key}) {
+            const CliRun r = run(home, c);
+            EXPECT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << c << " ended with " << r.code << "\n" << r.err;
+            EXPECT_FALSE(escaped(r.err)) << c << "\n" << r.err;
+        }
+        fs::remove_all(home);
+    }
 }
-
-TEST_P(BadStoreCliTest, EveryCommandEndsWithAStatusOnDamagedFiles) {
-    const Damage how = GetParam();
-    const fs::path home = copyStore(test::damageName(how));
-    const fs::path store = home / "JRA-VAN";
-    const std::string raFile = "RA" + s_key + ".txt";
-    // The day's race and odds files and every master; the race's own RA stays whole, so the
-    // windows get past it to the files behind. Oversized files: the race's own and its horses'.
-    const int damaged = test::damageFiles(
-        store, how,
-        [&](const fs::path& p) {
-            const std::string s = p.string(), name = p.filename().string();
-            if (name == raFile) return false;
-            if (how == Damage::Oversized) {
-                return name.find(s_key) != std::string::npos ||
-                       (s.find("/MASTER/UM/") != std::string::npos && name.rfind("UM", 0) == 0);
-            }
-            return s.find(std::string("/") + kDay + "/") != std::string::npos ||
-                   s.find("/MASTER/") != std::string::npos;
-        },
-        20240526u + static_cast<unsigned>(how));
-    ASSERT_GT(damaged, 20);
-    std::vector<std::pair<fs::path, std::string>> before;
-    for (const auto& e : fs::recursive_directory_iterator(store / "RACE" / "2024" / kDay)) {
-        if (e.is_regular_file()) before.emplace_back(e.path(), test::readBytes(e.path()));
-    }
-
-    for (const std::string& c : commands()) {
-        const CliRun r = run(home, c);
-        EXPECT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << c << " ended with " << r.code << "\n" << r.err;
-        EXPECT_FALSE(escaped(r.err)) << c << "\n" << r.err;
-    }
-    for (const auto& [path, bytes] : before) EXPECT_EQ(test::readBytes(path), bytes) << path;
-
-    // And with the race's RA damaged too: the race is not there, which is said, not crashed on.
-    test::damageFiles(
-        store, how, [&](const fs::path& p) { return p.filename() == raFile; }, 7u);
-    for (const std::string& c : {"race " + s_key, "grid runners " + s_key, "grid oddslist " + s_key}) {
-        const CliRun r = run(home, c);
-        EXPECT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << c << " ended with " << r.code << "\n" << r.err;
-        EXPECT_FALSE(escaped(r.err)) << c << "\n" << r.err;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Damages, BadStoreCliTest,
-                         ::testing::Values(Damage::Truncated, Damage::Empty, Damage::Garbled, Damage::WrongKind,
-                                           Damage::Oversized, Damage::Mixed),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name = test::damageName(info.param);
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
 
 }  // namespace
 }  // namespace velbrook

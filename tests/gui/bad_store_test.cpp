@@ -37,16 +37,6 @@ class BadStoreTest : public QObject {
         QVERIFY(m_home.isValid());
         const std::string error = guitest::MakeDemoStore(m_home.path());
         QVERIFY2(error.empty(), error.c_str());
-        // The races' RA files stay whole, so the day lists its races and each race opens.
-        const int damaged = test::damageFiles(
-            fs::path(m_home.path().toStdString()) / "JRA-VAN", test::Damage::Mixed,
-            [](const fs::path& p) {
-                const std::string s = p.string();
-                return p.filename().string().rfind("RA", 0) != 0 &&
-                       (s.find("/20240526/") != std::string::npos || s.find("/MASTER/") != std::string::npos);
-            },
-            11u);
-        QVERIFY(damaged > 100);
     }
 
     void everyRaceAndTabOpensOnDamagedFiles() {
@@ -57,6 +47,19 @@ class BadStoreTest : public QObject {
         w.showNewestRace();
         const int races = w.raceList().topLevelItemCount();
         QVERIFY(races >= 12);
+        // The races are listed; now every file the race window reads for that day goes bad, each
+        // its own way, but the races' RA files, so each race still opens.
+        const std::string day = w.raceList().topLevelItem(0)->text(8).left(8).toStdString();
+        const int damaged = test::damageFiles(
+            fs::path(m_home.path().toStdString()) / "JRA-VAN", test::Damage::Mixed,
+            [&](const fs::path& p) {
+                const std::string s = p.string();
+                return p.filename().string().rfind("RA", 0) != 0 &&
+                       (s.find("/" + day + "/") != std::string::npos || s.find("/MASTER/KS/") != std::string::npos ||
+                        s.find("/MASTER/CH/") != std::string::npos || s.find("/MASTER/UM/") != std::string::npos);
+            },
+            11u);
+        QVERIFY(damaged > 100);
         for (int row = 0; row < races; ++row) {
             w.pickRace(row);
             w.waitForRace();

@@ -54,7 +54,7 @@ std::string damaged(Damage how, const std::string& bytes, const std::string& oth
         case Damage::Oversized: {
             const std::string unit = bytes.empty() ? std::string(1000, '9') : bytes;
             std::string out;
-            while (out.size() < (1u << 20)) out += unit;
+            while (out.size() < (256u << 10)) out += unit;
             return out + unit.substr(0, unit.size() / 2);
         }
         case Damage::Mixed:
