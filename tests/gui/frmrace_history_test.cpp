@@ -9,9 +9,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -138,6 +141,8 @@ class FrmRaceHistoryTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_home.isValid());
+        // A held build must not keep the others from a worker.
+        QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
         qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
         demo::DemoStoreOptions options;
         options.home = m_home.path().toStdString();
@@ -336,25 +341,82 @@ class FrmRaceHistoryTest : public QObject {
         QVERIFY(race.jockeyProfile().text().isEmpty());
     }
 
-    void aRaceOfAnotherDayRebuildsTheDayTable() {
+    void theDayTableIsBuiltOnAWorkerWithItsProgressInPanel7() {
         DemoRace d(m_home.path());
         QVERIFY(d.open());
         frmRACE& race = *d.race;
-        const std::string first = race.history().day()->date;
+        QVERIFY(race.history().day());
+        const std::string firstDate = race.history().day()->date;
         const Grid firstJockeys = race.history().day()->jockeys;
-        // The day before the newest one.
-        QVERIFY(d.w->dayList().topLevelItemCount() >= 2);
-        const int shown = d.w->dayList().indexOfTopLevelItem(d.w->dayList().currentItem());
-        d.w->pickDay(shown == 0 ? 1 : 0);
+
+        // The next build waits at its tenth runner file until released.
+        QSemaphore release;
+        std::atomic<bool> held{false};
+        race.history().setProgressHook([&](const std::string& panel) {
+            if (panel.rfind("10 / ", 0) == 0 && !held.exchange(true)) release.tryAcquire(1, 30000);
+        });
+        const int shownDay = d.w->dayList().indexOfTopLevelItem(d.w->dayList().currentItem());
+        d.w->pickDay(shownDay == 0 ? 1 : 0);
         QTRY_VERIFY(d.w->raceList().topLevelItemCount() > 0);
-        QVERIFY(d.show(0));
-        QVERIFY(d.data().raceDate != first);
+        d.w->pickRace(0);
+        d.w->waitForRace();
+        QTRY_VERIFY_WITH_TIMEOUT(!race.busy(), 30000);
+        QTRY_VERIFY(held);
+        const std::string otherDay = d.data().raceDate;
+        QVERIFY(otherDay != firstDate);
+        QTRY_VERIFY(race.panels().panel(7).startsWith(qs("10 / ")));
+        QVERIFY(race.historyBusy());
+        // The lists wait for the table of their day; the window answers meanwhile.
+        QCOMPARE(race.grid(qs("dayJockeys"))->grid().rowCount(), 0u);
+        race.leftTabs().setCurrentIndex(2);
+        race.rightTabs().setCurrentIndex(9);
+        QCOMPARE(race.rightTabs().currentIndex(), 9);
+        race.combo(2).setCurrentIndex(1);
+        const Grid runs = FillAllRuns(d.folders(), d.data().uma(1)->KettoNo, slashDate(otherDay).toStdString());
+        QTRY_VERIFY(race.grid(qs("allRuns"))->grid() == runs);
+        // A jockey picked now gets the rides once the table is there.
+        race.combo(3).setCurrentIndex(1);
+        QCOMPARE(race.grid(qs("jockeyRides"))->grid().rowCount(), 0u);
+        QVERIFY(race.historyBusy());
+
+        release.release();
+        QVERIFY(d.settle());
+        // A race of another day: the table of that day.
         const DayUma* day = race.history().day();
-        QVERIFY(day && day->built());
-        QCOMPARE(qs(day->date), qs(d.data().raceDate));
+        QCOMPARE(qs(day->date), qs(otherDay));
         QVERIFY(race.grid(qs("dayJockeys"))->grid() == day->jockeys);
         QVERIFY(!(day->jockeys == firstJockeys));
+        QVERIFY(race.grid(qs("jockeyRides"))->grid() ==
+                ShowJockey(d.folders(), *day, d.data().uma(1)->KisiCode, d.g->store.session().clock()).grid);
+        QVERIFY(race.grid(qs("jockeyRides"))->grid().rowCount() > 0);
         QCOMPARE(race.panels().panel(7), QString());
+
+        // Back to the first day while its build is held: the held build is dropped unseen.
+        held = false;
+        const Grid otherJockeys = day->jockeys;
+        d.w->pickDay(shownDay == 0 ? 0 : 1);
+        QTRY_VERIFY(d.w->raceList().topLevelItemCount() > 0);
+        d.w->pickRace(0);
+        d.w->waitForRace();
+        QTRY_VERIFY_WITH_TIMEOUT(!race.busy(), 30000);
+        QTRY_VERIFY(held);
+        QCOMPARE(qs(d.data().raceDate), qs(firstDate));
+        d.w->pickDay(shownDay == 0 ? 1 : 0);
+        QTRY_VERIFY(d.w->raceList().topLevelItemCount() > 0);
+        d.w->pickRace(0);
+        d.w->waitForRace();
+        QTRY_VERIFY_WITH_TIMEOUT(!race.busy(), 30000);
+        QCOMPARE(qs(d.data().raceDate), qs(otherDay));
+        QCOMPARE(race.history().day(), day);
+        QVERIFY(race.grid(qs("dayJockeys"))->grid() == otherJockeys);
+        QVERIFY(!race.historyBusy());
+        QCOMPARE(race.panels().panel(7), QString());
+        release.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        QCOMPARE(race.history().day(), day);
+        QVERIFY(race.grid(qs("dayJockeys"))->grid() == otherJockeys);
+        race.history().setProgressHook({});
     }
 
     void theWatchListAddsSearchesDeletesAndIsKeptOnClose() {

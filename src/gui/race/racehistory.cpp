@@ -97,9 +97,22 @@ bool RaceHistory::busy() const {
 }
 
 void RaceHistory::raceRequested(const std::string& date) {
-    if (date.empty() || (m_day && m_day->built() && m_day->date == date)) return;
+    if (date.empty()) return;
+    if (m_day && m_day->built() && m_day->date == date) {
+        // Back to the day of the table: a build for another day is no longer wanted.
+        if (m_dayJob.busy()) cancelDay();
+        return;
+    }
     if (m_dayJob.busy() && m_building == date) return;
     buildDay(date);
+}
+
+void RaceHistory::cancelDay() {
+    if (m_progress) m_progress->stop = true;
+    m_dayJob.cancel();
+    m_poll->stop();
+    m_panels.setPanel(kProgressPanel, QString());
+    m_building.clear();
 }
 
 void RaceHistory::raceShown(std::shared_ptr<const RaceWindowData> data) {
@@ -116,6 +129,7 @@ void RaceHistory::raceShown(std::shared_ptr<const RaceWindowData> data) {
     m_trainerProfile.clear();
     if (m_day && m_day->date == raceDate()) {
         showDayLists();
+        if (dayReady()) answerFind();
     } else {
         raceRequested(raceDate());
     }
@@ -126,9 +140,10 @@ void RaceHistory::buildDay(const std::string& date) {
     auto progress = std::make_shared<Progress>();
     m_progress = progress;
     m_building = date;
-    auto work = [folders = m_ctx.session.folders(), date, progress]() -> DayPtr {
-        return std::make_shared<const DayUma>(LoadDayRunners(folders, date, [progress](const std::string& panel) {
+    auto work = [folders = m_ctx.session.folders(), date, progress, hook = m_progressHook]() -> DayPtr {
+        return std::make_shared<const DayUma>(LoadDayRunners(folders, date, [&](const std::string& panel) {
             progress->post(panel);
+            if (hook) hook(panel);
             return !progress->stop;
         }));
     };

@@ -58,6 +58,9 @@ class RaceHistory final : public QObject {
     // The day table (nullptr before the first is built).
     const DayUma* day() const { return m_day.get(); }
 
+    // Runs on the worker with each progress text of a day table build (tests hold a build with it).
+    void setProgressHook(std::function<void(const std::string&)> hook) { m_progressHook = std::move(hook); }
+
   private:
     using DayPtr = std::shared_ptr<const DayUma>;
     using StaffPtr = std::shared_ptr<const StaffView>;
@@ -68,6 +71,7 @@ class RaceHistory final : public QObject {
     std::string raceDate() const;
     bool dayReady() const;
     void buildDay(const std::string& date);
+    void cancelDay();
     void needDay();
     void dayBuilt(DayPtr day);
     void showDayLists();
@@ -88,6 +92,7 @@ class RaceHistory final : public QObject {
     std::shared_ptr<Progress> m_progress;
     std::shared_ptr<Progress> m_runsStop;
     QTimer* m_poll;
+    std::function<void(const std::string&)> m_progressHook;
 
     SnapshotJob<DayPtr> m_dayJob;
     SnapshotJob<RunsPtr> m_runsJob;
