@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,18 @@
 #include "core/race/horse_history.h"
 #include "core/records/atomic_file.h"
 #include "core/text/dates.h"
+#include "demo/demo_store.h"
+#include "support/temp_dir.h"
 
 // The day runner table of a busy race day and the all-runs list of a horse with a long career,
-// each beside the floor of listing and reading the same files raw.
+// each beside the floor of listing and reading the same files raw, on two stores:
 //
-// By default both come from a made-up store as busy as a racing day gets (three courses, twelve
-// races of eighteen runners, the last race of each course without its result yet and a jockey
-// change for every fourth of its runners) and a horse with 120 stored runs. With VELBROOK_BENCH_HOME
-// naming a program folder of a demo store (velbrook-cli demo), the store's busiest day and the horse
-// with the most stored runs are measured instead.
+// - demo: the busiest day and the horse with the most stored runs of a demo store, made in a
+//   temporary folder as `velbrook-cli demo --now 20240603` makes it (or, with VELBROOK_BENCH_HOME
+//   naming the program folder of a store, of that store);
+// - worst: a made-up store as busy as a racing day gets (three courses, twelve races of eighteen
+//   runners, the last race of each course without its result yet and a jockey change for every
+//   fourth of its runners) and a horse with 120 stored runs.
 
 namespace {
 
@@ -108,13 +112,10 @@ std::size_t countPrefixed(const fs::path& folder, std::string_view prefix) {
     return n;
 }
 
-// The busiest day and the longest history of a demo store.
-std::unique_ptr<Subject> demoSubject(const std::string& home) {
-    static velbrook::FixedClock clock(velbrook::LocalDateTime{2024, 12, 16, 12, 0, 0});
-    velbrook::Session session(home, home, velbrook::makeCredentialStore("memory"), clock);
-    session.load();
+// The busiest day and the longest history of a store.
+std::unique_ptr<Subject> busiestOf(const velbrook::Folders& folders) {
     auto s = std::make_unique<Subject>();
-    s->folders = session.folders();
+    s->folders = folders;
     std::size_t most = 0;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(s->folders.race, ec), end; !ec && it != end; it.increment(ec)) {
@@ -137,38 +138,56 @@ std::unique_ptr<Subject> demoSubject(const std::string& home) {
     return s;
 }
 
-const Subject& subject() {
-    static std::unique_ptr<MadeUp> madeUp;
-    static std::unique_ptr<Subject> fromDemo;
-    if (fromDemo) return *fromDemo;
-    if (madeUp) return madeUp->subject;
+const Subject& demoSubject() {
+    static std::unique_ptr<velbrook::test::TempDir> dir;
+    static std::unique_ptr<Subject> subject;
+    if (subject) return *subject;
     const char* home = std::getenv("VELBROOK_BENCH_HOME");
     if (home && *home) {
-        fromDemo = demoSubject(home);
-        return *fromDemo;
+        static velbrook::FixedClock clock(velbrook::LocalDateTime{2024, 12, 16, 12, 0, 0});
+        velbrook::Session session(home, home, velbrook::makeCredentialStore("memory"), clock);
+        session.load();
+        subject = busiestOf(session.folders());
+        return *subject;
     }
-    madeUp = std::make_unique<MadeUp>();
+    dir = std::make_unique<velbrook::test::TempDir>();
+    demo::DemoStoreOptions options;
+    options.home = dir->path().string();
+    options.now = velbrook::LocalDateTime{2024, 6, 3, 0, 0, 0};
+    const demo::DemoStoreResult made = demo::CreateDemoStore(options);
+    if (!made.ok()) throw std::runtime_error("demo store: " + made.error);
+    subject = busiestOf(made.folders);
+    return *subject;
+}
+
+const Subject& worstSubject() {
+    static std::unique_ptr<MadeUp> madeUp;
+    if (!madeUp) madeUp = std::make_unique<MadeUp>();
     return madeUp->subject;
 }
+
+using Pick = const Subject& (*)();
 
 std::size_t readAll(const std::string& path, std::string& buf) {
     return velbrook::readWholeFile(path, buf) ? buf.size() : 0;
 }
 
-void BM_DayUma_BusyDay(benchmark::State& state) {
-    const Subject& s = subject();
+void BM_DayUma(benchmark::State& state, Pick pick) {
+    const Subject& s = pick();
     for (auto _ : state) {
         velbrook::DayUma day = velbrook::LoadDayRunners(s.folders, s.day);
         benchmark::DoNotOptimize(day);
     }
     state.counters["runners"] = static_cast<double>(velbrook::LoadDayRunners(s.folders, s.day).count());
+    state.SetLabel(s.day);
 }
-BENCHMARK(BM_DayUma_BusyDay)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DayUma, demo, demoSubject)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DayUma, worst, worstSubject)->Unit(benchmark::kMillisecond);
 
 // The floor: list the day folder, read every runner file and, for a runner without its result,
 // look for its jockey change and read it.
-void BM_DayUma_BusyDay_RawFloor(benchmark::State& state) {
-    const Subject& s = subject();
+void BM_DayUma_RawRead(benchmark::State& state, Pick pick) {
+    const Subject& s = pick();
     const std::string dayFolder = velbrook::RaceDayFolder(s.folders, RaceArea::Race, s.day).path;
     const std::string oddsFolder = velbrook::RaceDayFolder(s.folders, RaceArea::Odds, s.day).path;
     const std::string stem = "SE" + s.day;
@@ -187,22 +206,26 @@ void BM_DayUma_BusyDay_RawFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bytes);
     }
+    state.SetLabel(s.day);
 }
-BENCHMARK(BM_DayUma_BusyDay_RawFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DayUma_RawRead, demo, demoSubject)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DayUma_RawRead, worst, worstSubject)->Unit(benchmark::kMillisecond);
 
-void BM_FillAllRuns_LongHistory(benchmark::State& state) {
-    const Subject& s = subject();
+void BM_FillAllRuns(benchmark::State& state, Pick pick) {
+    const Subject& s = pick();
     for (auto _ : state) {
         velbrook::Grid g = velbrook::FillAllRuns(s.folders, s.ketto, "2024/12/22");
         benchmark::DoNotOptimize(g);
     }
     state.counters["runs"] = static_cast<double>(velbrook::FillAllRuns(s.folders, s.ketto, "").rowCount());
+    state.SetLabel(s.ketto);
 }
-BENCHMARK(BM_FillAllRuns_LongHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillAllRuns, demo, demoSubject)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillAllRuns, worst, worstSubject)->Unit(benchmark::kMillisecond);
 
 // The floor: list the horse's folder, read every past-run file and the race record it names.
-void BM_FillAllRuns_LongHistory_RawFloor(benchmark::State& state) {
-    const Subject& s = subject();
+void BM_FillAllRuns_RawRead(benchmark::State& state, Pick pick) {
+    const Subject& s = pick();
     const std::string folder = velbrook::HorseFolder(s.folders, s.ketto).path;
     const std::string stem = "SE" + s.ketto;
     std::string buf;
@@ -217,7 +240,9 @@ void BM_FillAllRuns_LongHistory_RawFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bytes);
     }
+    state.SetLabel(s.ketto);
 }
-BENCHMARK(BM_FillAllRuns_LongHistory_RawFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillAllRuns_RawRead, demo, demoSubject)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillAllRuns_RawRead, worst, worstSubject)->Unit(benchmark::kMillisecond);
 
 }  // namespace

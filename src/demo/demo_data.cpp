@@ -429,14 +429,8 @@ namespace {
 // Placing slot 0..5: 1st to 5th, then out of the first five.
 int placingSlot(const Runner& run) { return run.kakutei >= 1 && run.kakutei <= 5 ? run.kakutei - 1 : 5; }
 
-int distanceClass(int kyori) {
-    if (kyori <= 1200) return 0;
-    if (kyori <= 1400) return 1;
-    if (kyori <= 1800) return 2;
-    if (kyori <= 2200) return 3;
-    if (kyori <= 2800) return 4;
-    return 5;
-}
+// The master's distance classes: turf short (under 1600), middle (to 2200), long, then dirt the same.
+int distanceClass(int kyori, bool dirt) { return (dirt ? 3 : 0) + (kyori < 1600 ? 0 : kyori <= 2200 ? 1 : 2); }
 
 int goingIndex(char going) { return going >= '1' && going <= '4' ? going - '1' : 0; }
 
@@ -476,7 +470,7 @@ UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate) {
         int t = (dirt ? 3 : 0) + (left ? 2 : 1);
         d.chakuBaba[static_cast<std::size_t>(t)][s]++;
         d.chakuJotai[static_cast<std::size_t>((dirt ? 4 : 0) + goingIndex(dirt ? r.dirt : r.siba))][s]++;
-        d.chakuKyori[static_cast<std::size_t>(distanceClass(r.kyori))][s]++;
+        d.chakuKyori[static_cast<std::size_t>(distanceClass(r.kyori, dirt))][s]++;
         d.kyakusitu[static_cast<std::size_t>(std::clamp(h.style - '1', 0, 3))]++;
         d.honsyoHeichi += run.prize;
         if (slot == 0) d.syutokuHeichi += run.prize / 2;

@@ -6,8 +6,11 @@
 #include "core/acquisition/download/download_owner.h"
 #include "core/app/open_session.h"
 #include "core/app/settings.h"
+#include "core/records/atomic_file.h"
+#include "core/store/store_layout.h"
 #include "core/text/dates.h"
 #include "demo/demo_feed.h"
+#include "feed/feed_format.h"
 #include "feed/feed_jv_link.h"
 #include "feed/feed_settings.h"
 #include "feed/feed_writer.h"
@@ -64,6 +67,28 @@ SessionOptions sessionOptions(const DemoStoreOptions& options, const std::option
     s.createProgramFolder = true;
     s.warn = options.warn;
     return s;
+}
+
+// What the companion tool adds: the hill-gallop training of the feed, one file per record in the
+// horse's folder, which the service's downloads do not store. Returns the files it could not write.
+long long fileHillWork(const fs::path& feed, const Folders& folders) {
+    long long failures = 0;
+    for (const StoredFileInfo& f : listStoredFiles(feed, "RCVN")) {
+        std::string bytes;
+        if (!readWholeFile(f.path, bytes)) continue;
+        for (const std::string& record : splitFeedRecords(bytes)) {
+            if (record.size() < 60 || record.compare(0, 2, "HC") != 0) continue;
+            const std::string ketto = record.substr(24, 10);
+            const StorePath folder = HorseFolder(folders, ketto);
+            if (!folder) continue;
+            std::error_code ec;
+            fs::create_directories(folder.path, ec);
+            // Named by horse, day and time, so that a listing sorts them by time.
+            const std::string name = "HC" + ketto + record.substr(12, 8) + record.substr(20, 4) + ".txt";
+            if (!writeFileAtomic(fs::path(folder.path) / name, record)) ++failures;
+        }
+    }
+    return failures;
 }
 
 }  // namespace
@@ -150,6 +175,7 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
     step("results", flows.PressButton(PdkButton::Results, session.meetings()));
     step("changes", flows.ChangesUpdate(sid));
     step("owners", flows.OwnersDownload(sid, false));
+    result.total.tally.errors += fileHillWork(result.feed, session.folders());
 
     result.folders = session.folders();
     for (const std::string& f : {result.folders.race, result.folders.master, result.folders.odds}) addSizeOf(f, result);

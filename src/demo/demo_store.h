@@ -47,7 +47,7 @@ struct DemoStoreResult {
 // before it) into the program folder, points the stand-in at it, names store folders inside the
 // program folder where the settings name none, and runs the downloads a user would: this week
 // with the supplement, the history, live odds, live results, the race-day changes and the
-// owners' colours.
+// owners' colours; then it files the hill-gallop training as the companion tool does.
 DemoStoreResult CreateDemoStore(const DemoStoreOptions& options);
 
 }  // namespace velbrook::demo

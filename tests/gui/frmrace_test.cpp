@@ -192,14 +192,18 @@ class FrmRaceTest : public QObject {
         }
         QVERIFY(race->grid(qs("payouts"))->model()->rowCount() >= 8);
         QCOMPARE(qs(race->grid(qs("runners"))->grid().text(4, 1)), qs(w.grid().grid().text(4, 4)));
-        for (const char* name : {"prediction", "allRuns", "jockeyRides", "dayJockeys", "predictions11"}) {
+        for (const char* name : {"prediction", "allRuns", "jockeyRides", "predictions11"}) {
             QVERIFY2(race->grid(qs(name))->model()->rowCount() == 0, name);
         }
 
         // Menus of windows that come later wait and say so; the watch-list menu is a context menu.
-        for (const char* text : {"HoseNews仔馬(&N)", "過去全走(&S)", "プレビュー", "追加"}) {
+        for (const char* text : {"HoseNews仔馬(&N)", "プレビュー"}) {
             QAction* a = race->menuAction(qs(text));
             QVERIFY2(a && !a->isEnabled() && !a->toolTip().isEmpty(), text);
+        }
+        for (const char* text : {"過去全走(&S)", "追加", "削除"}) {
+            QAction* a = race->menuAction(qs(text));
+            QVERIFY2(a && a->isEnabled(), text);
         }
         QVERIFY(!race->menuAction(qs("注目馬(&C)"))->isVisible());
         QVERIFY(race->menuAction(qs("オッズビュア(&O)"))->isEnabled());

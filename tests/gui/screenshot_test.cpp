@@ -85,12 +85,16 @@ class ScreenshotTest : public QObject {
         QVERIFY(!race.isNull());
         QCOMPARE(race.width(), 879);  // its minimum, 13185 twips
         QVERIFY(hasColour(race, qRgb(0xFF, 0xC0, 0xC0)));
-        for (const char* tab : {"results", "payouts", "pedigree", "owners"}) {
+        for (const char* tab : {"results", "payouts", "pedigree", "owners", "allruns", "slope", "jockey", "trainer",
+                                "total", "turfdirt", "going", "distance", "jumps", "last5", "watchlist"}) {
             const QString name = qs("frmRACE-") + qs(tab) + qs(".png");
             QImage picture(QDir(shots).filePath(name));
             QVERIFY2(!picture.isNull(), tab);
             QVERIFY2(listed.contains(name), tab);
         }
+        // The all-runs list of every runner, from "過去全走".
+        QVERIFY(!QImage(QDir(shots).filePath(qs("GroupRuns.png"))).isNull());
+        QVERIFY(listed.contains(qs("GroupRuns.png")));
 
         // The run leaves the settings file as it found it.
         std::string after;

@@ -25,7 +25,8 @@ bool SortRaceGrid(Grid& grid, RaceGridFamily family, std::size_t column, RaceSor
         case RaceGridFamily::Record:
             grid.sortGeneric(column, true);
             return true;
-        case RaceGridFamily::Horse: {
+        case RaceGridFamily::Horse:
+        case RaceGridFamily::GroupRuns: {
             if (flags.size() < grid.columnCount()) flags.resize(grid.columnCount(), false);
             const bool descending = flags[column];
             grid.sortGeneric(column, !descending);
@@ -62,6 +63,15 @@ bool ToggleRaceMark(Grid& grid, RaceGridFamily family, std::size_t row, std::siz
             // The first column names the bet: it carries no mark.
             if (column == 0) return false;
             cell.back = cell.back == kOddsMark ? kWhite : kOddsMark;
+            return true;
+        case RaceGridFamily::GroupRuns:
+            if (cell.back == kOddRowMark || cell.back == kEvenRowMark) {
+                cell.back = kWhite;
+            } else if (clearsToWhite(cell.back)) {
+                return false;
+            } else {
+                cell.back = row % 2 == 0 ? kOddRowMark : kEvenRowMark;
+            }
             return true;
         case RaceGridFamily::DayStaff:
         case RaceGridFamily::Plain:

@@ -16,6 +16,7 @@ enum class RaceGridFamily {
     Prediction,  // the prediction tabs' grids
     DayStaff,    // the day's jockeys and trainers
     Plain,       // bets and owners: neither sorted nor marked
+    GroupRuns,   // every stored run of every runner, in a window of its own
 };
 
 // The odds mark "買目追加" reads, and the user's two row marks (odd, even data rows counted from 1).
@@ -23,16 +24,17 @@ inline constexpr Rgb kOddsMark = 0x00FFFF;
 inline constexpr Rgb kOddRowMark = 0xFFFFC0;
 inline constexpr Rgb kEvenRowMark = 0xC0FFFF;
 
-// The sort direction each column of one grid takes next (Horse family): false ascending.
+// The sort direction each column of one grid takes next (Horse and GroupRuns): false ascending.
 using RaceSortFlags = std::vector<bool>;
 
 // A click on header `column`: sorts the data rows (generic order) as the family does, and for the
-// Horse family flips that column's flag. A grid without data rows, or a family that does not
+// Horse and GroupRuns families flip that column's flag. A grid without data rows, or a family that does not
 // sort, is left alone. Returns true when the grid was sorted.
 bool SortRaceGrid(Grid& grid, RaceGridFamily family, std::size_t column, RaceSortFlags& flags);
 
 // A left click on data cell (row, column), rows from 0: sets or clears the user's mark in the
-// cell's back colour. A colour of a mark or a rank clears to white; any other marks the cell.
+// cell's back colour. A colour of a mark or a rank clears to white; any other marks the cell. In
+// the GroupRuns family only the user's row marks clear; the strong marks and ranks stay.
 // Returns true when the cell changed.
 bool ToggleRaceMark(Grid& grid, RaceGridFamily family, std::size_t row, std::size_t column);
 

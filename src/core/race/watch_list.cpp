@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/race/day_runners.h"
+#include "core/race/show_race.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
 #include "core/text/fixed_width.h"
@@ -64,6 +65,16 @@ std::string FindWatchedHorse(const DayUma& day, std::string_view name) {
                day.at(i, kDayNinki) + "人）";
     }
     return kNotRunning;
+}
+
+int WatchedRunner(const RaceWindowData& data, std::string_view name) {
+    const std::string wanted = WatchName(name);
+    if (wanted.empty()) return 0;
+    for (int n = 1; n <= data.RaceTosu; ++n) {
+        const SyussoUma* u = data.uma(n);
+        if (u && u->present && WatchName(u->Bamei) == wanted) return n;
+    }
+    return 0;
 }
 
 }  // namespace velbrook

@@ -7,6 +7,7 @@
 namespace velbrook {
 
 struct DayUma;
+struct RaceWindowData;
 
 // The watch list: "MyHouse.txt" in the program folder, CP932, one horse name per line.
 
@@ -30,5 +31,9 @@ bool SaveWatchList(std::string_view programFolder, const std::vector<std::string
 // popularity. "出走していません。" when none runs.
 std::string FindWatchedHorse(const DayUma& day, std::string_view name);
 inline constexpr const char* kNotRunning = "出走していません。";
+
+// The horse number of the shown race's runner whose name widened is WatchName(name); 0 when the
+// horse does not run in that race.
+int WatchedRunner(const RaceWindowData& data, std::string_view name);
 
 }  // namespace velbrook

@@ -1,11 +1,15 @@
 #include "gui/app/screenshot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +17,10 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
 #include "gui/race/frmrace.h"
+#include "gui/race/grouprunswindow.h"
 #include "gui/race/tabrows.h"
+#include "gui/race/watchlistpane.h"
+#include "gui/widgets/gridview.h"
 
 namespace velbrook::gui {
 
@@ -62,6 +69,63 @@ int raceTabShots(frmRACE& race, const QString& dir) {
     return failures;
 }
 
+bool settle(const std::function<bool()>& busy) {
+    const QDeadlineTimer deadline(60000);
+    while (busy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    return !busy();
+}
+
+// The horse-history, jockey, trainer and watch-list tabs, as DIR/frmRACE-<tab>.png, with the first
+// runner that has stored runs picked in the lists, and the all-runs list of every runner.
+int historyTabShots(frmRACE& race, const QString& dir) {
+    // These grids are wide: the window as a user widens it on a common screen.
+    race.resize(1280, 720);
+    for (int n = 1; n < race.combo(2).count(); ++n) {
+        race.combo(2).setCurrentIndex(n);
+        settle([&] { return race.historyBusy(); });
+        if (race.grid(QStringLiteral("allRuns"))->model()->rowCount() > 0) break;
+    }
+    const int n = race.combo(2).currentIndex();
+    for (int c : {3, 4}) {
+        if (n > 0 && n < race.combo(c).count()) race.combo(c).setCurrentIndex(n);
+    }
+    WatchListPane& watch = race.watchList();
+    if (n > 0) {
+        watch.nameInput().setText(QString::fromStdString(race.data().uma(n)->Bamei));
+        watch.addButton().click();
+        watch.search(watch.names().value(0));
+    }
+    settle([&] { return race.historyBusy(); });
+
+    struct Shot {
+        int left, right;
+        const char* name;
+    };
+    static constexpr Shot kShots[] = {{0, 4, "allruns"}, {0, 5, "slope"},    {2, 6, "jockey"},   {3, 7, "trainer"},
+                                      {0, 8, "total"},   {0, 9, "turfdirt"}, {0, 10, "going"},   {0, 11, "distance"},
+                                      {0, 12, "jumps"},  {0, 13, "last5"},   {5, 8, "watchlist"}};
+    int failures = 0;
+    for (const Shot& s : kShots) {
+        race.leftTabs().setCurrentIndex(s.left);
+        race.rightTabs().setCurrentIndex(s.right);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(race, QDir(dir).filePath(QStringLiteral("frmRACE-%1.png").arg(QString::fromUtf8(s.name))))) {
+            ++failures;
+        }
+    }
+    race.leftTabs().setCurrentIndex(0);
+    race.rightTabs().setCurrentIndex(0);
+
+    if (QAction* menu = race.menuAction(QStringLiteral("過去全走(&S)"))) menu->trigger();
+    if (GroupRunsWindow* group = race.groupRuns()) {
+        settle([&] { return group->busy(); });
+        if (!save(*group, QDir(dir).filePath(group->objectName() + QStringLiteral(".png")))) ++failures;
+        group->close();
+    }
+    return failures;
+}
+
 }  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
@@ -84,6 +148,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
         if (!save(*w, QDir(dir).filePath(w->objectName() + QStringLiteral(".png")))) ++failures;
     }
     if (race) failures += raceTabShots(*race, dir);
+    if (race) failures += historyTabShots(*race, dir);
     return failures == 0 ? 0 : 1;
 }
 

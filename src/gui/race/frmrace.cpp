@@ -3,11 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -19,9 +16,13 @@
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
+#include "gui/race/grouprunswindow.h"
 #include "gui/race/racegrids.h"
+#include "gui/race/racehistory.h"
 #include "gui/race/tabrows.h"
+#include "gui/race/watchlistpane.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
@@ -94,18 +95,15 @@ void frmRACE::buildMenus() {
         m_main->activateWindow();
     });
 
-    // Only a context menu: its place on the bar stays hidden.
+    // Only a context menu: its place on the bar stays hidden. The watch list fills it.
     m_watchMenu = menuBar()->addMenu(QStringLiteral("注目馬(&C)"));
     m_watchMenu->menuAction()->setVisible(false);
-    for (const char16_t* item : {u"追加", u"検索"}) DisableUntilBuilt(m_watchMenu->addAction(QString::fromUtf16(item)));
-    m_watchMenu->addSeparator();
-    DisableUntilBuilt(m_watchMenu->addAction(QStringLiteral("削除")));
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setToolTipsVisible(true);
     DisableUntilBuilt(print->addAction(QStringLiteral("プレビュー")));
     DisableUntilBuilt(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")));
-    DisableUntilBuilt(menuBar()->addAction(QStringLiteral("過去全走(&S)")));
+    connect(menuBar()->addAction(QStringLiteral("過去全走(&S)")), &QAction::triggered, this, &frmRACE::openGroupRuns);
     connect(menuBar()->addAction(QStringLiteral("オッズビュア(&O)")), &QAction::triggered, this,
             &frmRACE::openOddsViewer);
     connect(menuBar()->addAction(QStringLiteral("閉じる(&X)")), &QAction::triggered, this, &QWidget::close);
@@ -155,19 +153,17 @@ void frmRACE::buildControls() {
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setPanelAlignment(Qt::AlignCenter);
     setStatusBar(m_status);
+    m_history = new RaceHistory(m_ctx, *m_grids, *m_jockeyProfile, *m_trainerProfile, *m_status, this);
 
     connect(m_grids, &RaceGrids::rowDoubleClicked, this, [this](const QString& name, int row, int column) {
         if (name == QStringLiteral("runners")) {
             runnerDoubleClicked(row, column);
         } else if (name == QStringLiteral("dayJockeys") || name == QStringLiteral("dayTrainers")) {
-            // The rides of the picked jockey (trainer) come with the staff tables.
-            const bool jockey = name == QStringLiteral("dayJockeys");
-            QComboBox* combo = m_combos[jockey ? 2 : 3];
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(0);
-            m_right->setCurrentIndex(jockey ? 6 : 7);
+            staffDoubleClicked(name == QStringLiteral("dayJockeys"), row);
         }
     });
+    connect(m_grids, &RaceGrids::namePicked, m_watch, &WatchListPane::namePicked);
+    connect(m_watch, &WatchListPane::entrySearched, this, &frmRACE::watchedHorseSearched);
 }
 
 void frmRACE::buildLeftTabs() {
@@ -187,7 +183,11 @@ void frmRACE::buildLeftTabs() {
         {{add("dayTrainers", F::DayStaff, -1, [](const RaceWindowData& d) -> const Grid& { return d.dayTrainers; }),
           1}});
     pages[4] = page({{add("bets", F::Plain, -1, [](const RaceWindowData& d) -> const Grid& { return d.bets; }), 1}});
-    pages[5] = watchListPage();
+    m_watch = new WatchListPane(m_ctx, *m_watchMenu, [this](const std::string& name, auto shown) {
+        m_history->findHorse(name, std::move(shown));
+    });
+    m_watch->setObjectName(QStringLiteral("WatchList"));
+    pages[5] = m_watch;
     for (std::size_t t = 0; t < 6; ++t) {
         // Two prediction grids a tab: the upper one short, the lower one taking the rest.
         auto grid = [&](std::size_t i) {
@@ -258,37 +258,6 @@ void frmRACE::buildRightTabs() {
     for (std::size_t i = 0; i < 16; ++i) m_right->addTab(pages[i], QString::fromUtf8(kRaceRightTabs[i]));
 }
 
-QWidget* frmRACE::watchListPage() {
-    // The watch list comes with the horse-history tabs; its controls wait, saying so.
-    auto* w = new QWidget;
-    auto* box = new QVBoxLayout(w);
-    box->setContentsMargins(3, 3, 3, 3);
-    auto* frame1 = new QGroupBox(QStringLiteral("馬名入力"), w);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* row1 = new QHBoxLayout(frame1);
-    auto* text1 = new QLineEdit(frame1);
-    text1->setObjectName(QStringLiteral("Text1"));
-    auto* add = new QPushButton(QStringLiteral("追加"), frame1);
-    add->setObjectName(QStringLiteral("Command2"));
-    row1->addWidget(text1, 1);
-    row1->addWidget(add);
-    auto* frame2 = new QGroupBox(QStringLiteral("リストをダブルクリック"), w);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* row2 = new QHBoxLayout(frame2);
-    auto* text2 = new QLineEdit(frame2);
-    text2->setObjectName(QStringLiteral("Text2"));
-    text2->setReadOnly(true);
-    row2->addWidget(text2);
-    m_watchList = new QListWidget(w);
-    m_watchList->setObjectName(QStringLiteral("List1"));
-    m_watchList->setFont(windowFont("ＭＳ Ｐゴシック", 10.5));
-    box->addWidget(frame1);
-    box->addWidget(frame2);
-    box->addWidget(m_watchList, 1);
-    for (QWidget* c : std::initializer_list<QWidget*>{text1, add, text2, m_watchList}) DisableUntilBuilt(c);
-    return w;
-}
-
 QWidget* frmRACE::pedigreePage() {
     auto* w = new QWidget;
     m_combos[0]->setParent(w);
@@ -334,7 +303,11 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
         }
     };
     m_job.start(std::move(work), [this](Snapshot data) { render(std::move(data)); });
+    // The day's runners are read meanwhile when the race is of another day.
+    m_history->raceRequested(raceKey.substr(0, 8));
 }
+
+bool frmRACE::historyBusy() const { return m_history->busy(); }
 
 void frmRACE::render(Snapshot data) {
     m_data = std::move(data);
@@ -351,7 +324,9 @@ void frmRACE::render(Snapshot data) {
     // The labels showed a horse of the previous race.
     for (QLabel* label : m_pedigree) label->clear();
     comboPicked(0, m_combos[0]->currentIndex());
-    for (int p = 0; p < 7; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
+    // Panel 7 belongs to the day runner table.
+    for (int p = 0; p < 6; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
+    m_history->raceShown(m_data);
     setWindowTitle(qs(d.caption));
     setUpdatesEnabled(true);
 
@@ -374,17 +349,19 @@ void frmRACE::comboPicked(int comboIndex, int item) {
             for (std::size_t k = 0; k < labels.size(); ++k) m_pedigree[k]->setText(qs(labels[k]));
             break;
         }
-        // The horse's runs, the jockey's and trainer's rides and the prediction fill these tabs
-        // once they are built; the pick shows the tab.
         case RaceCombo::Runs:
+            m_history->showHorse(item);
             m_right->setCurrentIndex(4);
             break;
         case RaceCombo::Jockey:
+            if (const SyussoUma* u = m_data->uma(item)) m_history->showJockey(u->KisiCode);
             m_right->setCurrentIndex(6);
             break;
         case RaceCombo::Trainer:
+            if (const SyussoUma* u = m_data->uma(item)) m_history->showTrainer(u->ChokCode);
             m_right->setCurrentIndex(7);
             break;
+        // The prediction fills its tab once it is built; the pick shows the tab.
         case RaceCombo::Axis:
             m_right->setCurrentIndex(3);
             break;
@@ -403,6 +380,48 @@ void frmRACE::runnerDoubleClicked(int row, int column) {
     } else {
         combo->setCurrentIndex(horse);
     }
+}
+
+void frmRACE::staffDoubleClicked(bool jockey, int row) {
+    const Grid& list = grid(jockey ? QStringLiteral("dayJockeys") : QStringLiteral("dayTrainers"))->grid();
+    if (row < 0 || static_cast<std::size_t>(row) >= list.rowCount() || list.columnCount() < 5) return;
+    const std::string code = list.text(static_cast<std::size_t>(row), 4);
+    if (jockey) {
+        m_history->showJockey(code);
+    } else {
+        m_history->showTrainer(code);
+    }
+    QComboBox* combo = m_combos[jockey ? 2 : 3];
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(0);
+    m_right->setCurrentIndex(jockey ? 6 : 7);
+}
+
+void frmRACE::watchedHorseSearched(const QString& name) {
+    // A horse of the race shown: its runs and pedigree come up as if picked in the lists.
+    const int n = WatchedRunner(*m_data, name.toStdString());
+    if (n <= 0) return;
+    for (RaceCombo c : {RaceCombo::Pedigree, RaceCombo::Runs}) {
+        QComboBox* combo = m_combos[static_cast<std::size_t>(c)];
+        if (n >= combo->count()) continue;
+        if (combo->currentIndex() == n) {
+            comboPicked(static_cast<int>(c), n);
+        } else {
+            combo->setCurrentIndex(n);
+        }
+    }
+}
+
+void frmRACE::openGroupRuns() {
+    if (!m_groupRuns) {
+        m_groupRuns = new GroupRunsWindow(m_ctx, this);
+        m_groupRuns->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // The list is of the race shown now; it stays when other races follow, until asked for again.
+    m_groupRuns->showRace(m_data);
+    m_groupRuns->show();
+    m_groupRuns->raise();
+    m_groupRuns->activateWindow();
 }
 
 void frmRACE::openOddsViewer() {
@@ -429,6 +448,8 @@ void frmRACE::layoutGrowing() {
 
 void frmRACE::closeEvent(QCloseEvent* event) {
     if (!m_ctx.readOnly) savePlacement(*this, m_ctx.session.ini(), placement_keys::kRace);
+    m_watch->save();
+    if (m_groupRuns) m_groupRuns->close();
     event->accept();
 }
 

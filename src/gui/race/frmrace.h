@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "core/race/show_race.h"
+#include "gui/race/grouprunswindow.h"
 #include "gui/widgets/snapshotjob.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -22,8 +22,10 @@ namespace velbrook::gui {
 struct AppContext;
 class GridView;
 class RaceGrids;
+class RaceHistory;
 class StatusPanels;
 class TabRows;
+class WatchListPane;
 
 // The race window: one race in depth, a runner-side and a race-side tab control. It shows
 // snapshots built on a worker thread (the race loaded there, then ShowRace); a request made
@@ -41,6 +43,8 @@ class frmRACE final : public QMainWindow {
     void showRace(const std::string& dayDir, const std::string& raceKey);
     // True while a requested snapshot is being built.
     bool busy() const { return m_job.busy(); }
+    // True while a horse's runs, a jockey's or trainer's rides or the day runner table are built.
+    bool historyBusy() const;
     // The snapshot shown (the empty window before the first).
     const RaceWindowData& data() const { return *m_data; }
 
@@ -53,6 +57,12 @@ class frmRACE final : public QMainWindow {
     RaceGrids& grids() { return *m_grids; }
     QLabel& pedigreeLabel(int k) { return *m_pedigree.at(static_cast<std::size_t>(k - 1)); }
     StatusPanels& panels() { return *m_status; }
+    QLabel& jockeyProfile() { return *m_jockeyProfile; }
+    QLabel& trainerProfile() { return *m_trainerProfile; }
+    RaceHistory& history() { return *m_history; }
+    WatchListPane& watchList() { return *m_watch; }
+    // The window of "過去全走" once opened (nullptr before, or after it was closed).
+    GroupRunsWindow* groupRuns() const { return m_groupRuns; }
     // The window's menu action with this text (menus and the watch-list menu), or nullptr.
     QAction* menuAction(const QString& text) const;
 
@@ -74,12 +84,14 @@ class frmRACE final : public QMainWindow {
     void buildMenus();
     void buildLeftTabs();
     void buildRightTabs();
-    QWidget* watchListPage();
     QWidget* pedigreePage();
     void layoutGrowing();
     void render(std::shared_ptr<const RaceWindowData> data);
     void comboPicked(int comboIndex, int item);
     void runnerDoubleClicked(int row, int column);
+    void staffDoubleClicked(bool jockey, int row);
+    void watchedHorseSearched(const QString& name);
+    void openGroupRuns();
     void openOddsViewer();
 
     AppContext& m_ctx;
@@ -99,7 +111,9 @@ class frmRACE final : public QMainWindow {
     std::array<QLabel*, 14> m_pedigree{};
     QLabel* m_jockeyProfile = nullptr;
     QLabel* m_trainerProfile = nullptr;
-    QListWidget* m_watchList = nullptr;
+    RaceHistory* m_history = nullptr;
+    WatchListPane* m_watch = nullptr;
+    QPointer<GroupRunsWindow> m_groupRuns;
 };
 
 }  // namespace velbrook::gui

@@ -87,6 +87,7 @@ QMenu& RaceGrids::prepareContextMenu(const QString& name, int row) {
         static_cast<std::size_t>(e->nameColumn) < grid.columnCount()) {
         m_pickedName =
             QString::fromStdString(grid.text(static_cast<std::size_t>(row), static_cast<std::size_t>(e->nameColumn)));
+        Q_EMIT namePicked(m_pickedName);
         m_context->addActions(m_watchMenu.actions());
         m_context->addSeparator();
     }

@@ -54,6 +54,8 @@ class RaceGrids final : public QObject {
 
   Q_SIGNALS:
     void rowDoubleClicked(const QString& name, int row, int column);
+    // A right click on a data row of a grid that names a horse picked this name.
+    void namePicked(const QString& name);
 
   private:
     struct Entry {

@@ -50,12 +50,17 @@ TEST(HorseGrids, EachSummaryColumnShowsItsRecordText) {
     for (std::size_t k = 1; k <= 6; ++k) u.KyoriText[k] = "K" + std::to_string(k);
     u.SogoText = "S";
     u.KyakusituText = "   1-   2-   0-   0";
+    // Earned prize under "本賞金", the main prize total under "総賞金": two different amounts, so a
+    // swap of the columns shows.
+    u.SyutokuRuikei = "0001234";
+    u.HonsyoRuikei = "0056789";
     FillHorseGrids(d);
     const struct {
         int tab;
         std::vector<std::string> cells;  // columns 1..
     } cases[] = {
-        {kTabTotal, {"S", "   1-   2-   0-   0", "", "", "", ""}},
+        // Without starts the prize gives no index and no rank.
+        {kTabTotal, {"S", "   1-   2-   0-   0", "1,234", "56,789", "", ""}},
         // Turf right, turf left, dirt right, dirt left, turf straight, dirt straight; jumps empty.
         {kTabTurfDirt, {"B2", "B3", "B5", "B6", "B1", "B4", ""}},
         {kTabGoing, {"J1", "J2", "J3", "J4", "J5", "J6", "J7", "J8"}},
@@ -72,6 +77,9 @@ TEST(HorseGrids, EachSummaryColumnShowsItsRecordText) {
             EXPECT_EQ(g.text(0, col), c.cells[col - 1]) << c.tab << "/" << col;
     }
     EXPECT_EQ(d.horseRecords[kTabTurfDirt].columns()[7].header, "障害　単連複率（出走数）");
+    const std::vector<Column>& total = d.horseRecords[kTabTotal].columns();
+    EXPECT_EQ(total[3].header, "本賞金");
+    EXPECT_EQ(total[4].header, "総賞金");
 }
 
 TEST(HorseGrids, EqualPrizeIndexesShareARankAndTheNextComesAfterBoth) {
@@ -202,6 +210,9 @@ TEST_F(HorseRunsTest, ZeroStartsWithAMasterShowBlankRecordsAndNoPrizeIndex) {
         m.makeDate = "20240520";
         m.birthDate = "20210401";
         m.honsyoHeichi = honsyo;
+        m.syutokuHeichi = honsyo / 4;
+        m.honsyoSyogai = 990000;  // a flat race reads the flat totals
+        m.syutokuSyogai = 880000;
         m.chakuSogo = sogo;
         RaceStore::write(HorseMasterPath(store.folders(), m.ketto).path, demo::buildUM(m));
     };
@@ -220,7 +231,11 @@ TEST_F(HorseRunsTest, ZeroStartsWithAMasterShowBlankRecordsAndNoPrizeIndex) {
         }
     }
     const Grid& total = w.horseRecords[kTabTotal];
+    EXPECT_EQ(total.text(0, 3), "50");
     EXPECT_EQ(total.text(0, 4), "200");
+    EXPECT_EQ(total.text(1, 3), "100");
+    EXPECT_EQ(total.text(1, 4), "400");
+    EXPECT_EQ(total.text(2, 3), "");  // no master
     EXPECT_EQ(total.text(0, 5), "");
     EXPECT_EQ(total.text(0, 6), "");
     EXPECT_EQ(total.text(1, 5), "200");

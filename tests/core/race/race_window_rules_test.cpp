@@ -50,6 +50,14 @@ TEST(RaceWindowRules, HeaderClicksSortEachFamilyItsWay) {
     ASSERT_TRUE(SortRaceGrid(g, RaceGridFamily::Horse, 2, flags));
     EXPECT_EQ(column(g, 2), (std::vector<std::string>{"a", "b", "c"}));
 
+    // The group list keeps flags of its own the same way.
+    Grid group = sample();
+    RaceSortFlags groupFlags;
+    for (const char* first : {"a", "c", "a"}) {
+        ASSERT_TRUE(SortRaceGrid(group, RaceGridFamily::GroupRuns, 2, groupFlags));
+        EXPECT_EQ(group.text(0, 2), first);
+    }
+
     // The day's jockeys and trainers: ascending on columns 0 and 4, descending elsewhere.
     Grid staff = sample();
     RaceSortFlags none;
@@ -105,6 +113,14 @@ TEST(RaceWindowRules, CellClicksSetAndClearMarks) {
         {RaceGridFamily::Prediction, 0, 1, kOddsMark, kWhite, true},
         {RaceGridFamily::Prediction, 0, 2, kRankPalette[0], kOddsMark, true},
         {RaceGridFamily::Prediction, 0, 0, std::nullopt, std::nullopt, false},
+        // The group list: the row marks clear, the strong marks and ranks stay, others are marked.
+        {RaceGridFamily::GroupRuns, 0, 1, std::nullopt, kOddRowMark, true},
+        {RaceGridFamily::GroupRuns, 1, 1, kWhite, kEvenRowMark, true},
+        {RaceGridFamily::GroupRuns, 0, 1, kOddRowMark, kWhite, true},
+        {RaceGridFamily::GroupRuns, 1, 2, kEvenRowMark, kWhite, true},
+        {RaceGridFamily::GroupRuns, 0, 1, kRankPalette[0], std::nullopt, false},
+        {RaceGridFamily::GroupRuns, 0, 1, kOddsMark, std::nullopt, false},
+        {RaceGridFamily::GroupRuns, 0, 1, 0xFF0000, std::nullopt, false},
         // Staff, bets and owners grids carry no marks; clicks beyond the rows do nothing.
         {RaceGridFamily::DayStaff, 0, 1, std::nullopt, std::nullopt, false},
         {RaceGridFamily::Plain, 0, 1, std::nullopt, std::nullopt, false},

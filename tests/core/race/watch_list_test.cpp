@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/race/race_store_fixture.h"
+#include "core/race/show_race.h"
 #include "core/records/atomic_file.h"
 #include "core/text/cp932.h"
 
@@ -38,6 +39,23 @@ TEST(WatchName, FullWidthThenTrimmed) {
         {"Ｔ２ Ｈｏｒｓｅ", "Ｔ２　Ｈｏｒｓｅ"}, {"abc1", "ａｂｃ１"}, {" 　 ", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WatchName(c.typed), c.kept) << c.typed;
+}
+
+TEST(WatchedRunner, TheShownRacesRunnerOfThatNameOrNone) {
+    RaceWindowData d = EmptyRaceWindow();
+    d.RaceTosu = 4;
+    d.RaceUma.resize(5);
+    const char* names[] = {"", "サクラ", "テスト　ホース", "サクラ", "ミッシング"};
+    for (std::size_t n = 1; n <= 4; ++n) {
+        d.RaceUma[n].Bamei = names[n];
+        d.RaceUma[n].present = n != 4;  // no runner file: an empty row, never a match
+    }
+    const struct {
+        const char* typed;
+        int horse;
+    } cases[] = {{"ｻｸﾗ", 1}, {" サクラ　", 1}, {"ﾃｽﾄ ﾎｰｽ", 2}, {"テスト", 0}, {"ミッシング", 0}, {"  ", 0}};
+    for (const auto& c : cases) EXPECT_EQ(WatchedRunner(d, c.typed), c.horse) << c.typed;
+    EXPECT_EQ(WatchedRunner(EmptyRaceWindow(), "サクラ"), 0);
 }
 
 TEST_F(WatchListTest, AMissingFileIsAnEmptyListAndTheFirstSaveCreatesIt) {
