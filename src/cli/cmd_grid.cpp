@@ -86,7 +86,6 @@ std::vector<std::string> oddsWords(const GridArgs& args) {
 
 // Loads a race as the race window does and prints one of its grids.
 int runGrid(Context& ctx, const GridArgs& args) {
-    if (IsOddsGridName(args.name)) return runOddsGrid(ctx, oddsWords(args));
     if (IsPredictionGridName(args.name)) {
         if (!args.params.empty()) {
             ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
@@ -98,6 +97,7 @@ int runGrid(Context& ctx, const GridArgs& args) {
         ctx.err << "velbrook-cli grid: --method and --pattern are for predlines and predtotals\n";
         return 2;
     }
+    if (IsOddsGridName(args.name)) return runOddsGrid(ctx, oddsWords(args));
     if (!args.params.empty()) {
         ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
         return 2;
