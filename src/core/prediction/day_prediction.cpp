@@ -348,4 +348,30 @@ DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& table
     return out;
 }
 
+std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
+                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button) {
+    std::vector<BetPick> bets;
+    if (button < 0 || button >= static_cast<int>(kDayBetButtons.size())) return bets;
+    const bool pairs = button <= 2;
+    auto horse = [](const std::string& line, std::size_t at) { return std::to_string(IntValue(line.substr(at, 2))); };
+    for (int t = 0; t < kDayTabCount; ++t) {
+        if (IsPairTab(t) != pairs) continue;
+        const Grid& g = grids[static_cast<std::size_t>(t)];
+        for (const CellRef& c : highlighted[static_cast<std::size_t>(t)]) {
+            if (c.row >= g.rowCount() || c.col < kColFirstLine || c.col >= kColFirstLine + kLineColumns) continue;
+            const std::string& line = g.text(c.row, c.col);
+            if (line.size() != (pairs ? 5u : 8u)) continue;
+            BetPick b;
+            b.place = g.text(c.row, kColBaba);
+            b.race = g.text(c.row, kColRace);
+            b.type = kDayBetButtons[static_cast<std::size_t>(button)];
+            b.h1 = horse(line, 0);
+            b.h2 = horse(line, 3);
+            if (!pairs) b.h3 = horse(line, 6);
+            bets.push_back(std::move(b));
+        }
+    }
+    return bets;
+}
+
 }  // namespace velbrook

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/grid/grid.h"
+#include "core/odds/odds_bets.h"
 #include "core/records/folders.h"
 
 namespace velbrook {
@@ -49,5 +50,17 @@ struct DayPrediction {
 DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& tables, std::string_view year,
                                  std::string_view month, std::string_view day,
                                  const DayPredictionOptions& options = {});
+
+// The bet types of the window's five bet buttons, in button order: "馬単", "馬連", "ワイド" walk
+// the pair grids, "３連単", "３連複" the triple grids.
+inline constexpr std::array<const char*, 5> kDayBetButtons{"馬単", "馬連", "ワイド", "３連単", "３連複"};
+
+// The bets of button `button` (0..4): every highlighted cell of the "１点".."８点" columns of the
+// grids it walks (highlighted[t] for tab t), in tab order, whose text is a whole line (5
+// characters in a pair grid, 8 in a triple grid); place and race from the row's first columns,
+// horses from the line, no odds. Cells that are no whole line give none (the window clears every
+// highlighted cell it walked either way).
+std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
+                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button);
 
 }  // namespace velbrook

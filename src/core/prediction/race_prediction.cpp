@@ -343,4 +343,38 @@ void FillRacePredictions(RaceWindowData& data, const RaceState& race, const Stat
     data.predictions = std::move(p.predictions);
 }
 
+std::vector<BetPick> CollectPredictionBets(const Grid& lines, const std::vector<CellRef>& cells, const BetRace& at) {
+    std::vector<BetPick> bets;
+    auto number = [](std::string_view text) { return std::to_string(IntValue(text)); };
+    for (const CellRef& c : cells) {
+        if (c.row >= lines.rowCount() || c.col < 1 || c.col >= lines.columnCount() || lines.columnCount() < 6) continue;
+        if (Trim(lines.text(c.row, c.col)).empty()) continue;
+        const std::string& line = lines.text(c.row, 1);
+        BetPick b;
+        b.place = at.place;
+        b.race = at.race;
+        b.type = c.col <= 2 ? lines.text(c.row, 0) : lines.columns()[c.col].header;
+        if (b.type.find("３連") != std::string::npos) {
+            if (line.size() < 8) continue;
+            b.h1 = number(line.substr(0, 2));
+            b.h2 = number(line.substr(3, 2));
+            b.h3 = number(line.substr(line.size() - 2));
+            b.odds = lines.text(c.row, 2);
+        } else if (c.col == 4 || c.col == 5) {
+            const std::string& pair = lines.text(c.row, 5);
+            if (pair.size() < 3) continue;
+            b.h1 = number(pair.substr(0, 1));
+            b.h2 = number(pair.substr(pair.size() - 1));
+            b.odds = lines.text(c.row, 4);
+        } else {
+            if (line.size() < 5) continue;
+            b.h1 = number(line.substr(0, 2));
+            b.h2 = number(line.substr(line.size() - 2));
+            b.odds = lines.text(c.row, c.col <= 2 ? 2 : c.col);
+        }
+        bets.push_back(std::move(b));
+    }
+    return bets;
+}
+
 }  // namespace velbrook

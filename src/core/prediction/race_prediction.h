@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/grid/grid.h"
+#include "core/odds/odds_bets.h"
 #include "core/prediction/methods.h"
 #include "core/prediction/payouts.h"
 #include "core/race/race_state.h"
@@ -95,5 +96,13 @@ RacePrediction BuildRacePrediction(const RaceState& race, const RaceWindowData& 
                                    int drAxis = 0);
 // The same written into the snapshot's prediction grids.
 void FillRacePredictions(RaceWindowData& data, const RaceState& race, const StatTables& tables, int drAxis = 0);
+
+// The race window's "買目追加" over one bet-line grid: the bet of each highlighted data cell
+// (column 1 on). The bet type is column 0's text for columns 1 and 2, else the column's header;
+// a "３連" type takes its three horses from the line (column 1) and the odds from column 2; the
+// bracket columns 4 and 5 take the two brackets from column 5 and the odds from column 4; the
+// others take the line's two horses and the odds of column 2 (columns 1, 2) or of the cell. An
+// empty cell stands for no bet (the triple rows have no wide or bracket odds).
+std::vector<BetPick> CollectPredictionBets(const Grid& lines, const std::vector<CellRef>& cells, const BetRace& at);
 
 }  // namespace velbrook

@@ -120,6 +120,22 @@ TEST(DayPrediction, RowsHoldTheRaceAndTheScoredLines) {
     EXPECT_EQ(anaTriples.text(1, 11), "0");
 }
 
+TEST(DayPrediction, HighlightedWholeLinesOfTheButtonsGridsBecomeBets) {
+    Day d;
+    const DayPrediction day = BuildDayPrediction(d.store.folders(), d.tables, "2024", "05", "26");
+    std::array<std::vector<CellRef>, kDayTabCount> marked;
+    marked[0] = {{1, 3}, {1, 6}, {1, 0}};  // a line, an empty cell, the course column
+    marked[2] = {{1, 3}};                  // a triple grid: not walked by "馬単"
+    const std::vector<BetPick> exactas = CollectDayBets(day.grids, marked, 0);
+    ASSERT_EQ(exactas.size(), 1u);
+    EXPECT_EQ(exactas[0], (BetPick{"東京(日)", "2", "馬単", "1", "3", "", ""}));
+    const std::vector<BetPick> trifectas = CollectDayBets(day.grids, marked, 3);
+    ASSERT_EQ(trifectas.size(), 1u);
+    EXPECT_EQ(trifectas[0].type, "３連単");
+    EXPECT_FALSE(trifectas[0].h3.empty());
+    EXPECT_TRUE(CollectDayBets(day.grids, marked, 5).empty());
+}
+
 TEST(DayPrediction, ADayWithoutOddsFilesFindsNothing) {
     Day d;
     const DayPrediction none = BuildDayPrediction(d.store.folders(), d.tables, "2024", "05", "27");

@@ -150,6 +150,23 @@ TEST(RacePrediction, TheDateNumberAxisIsTheFavouriteOrThePickedHorse) {
     EXPECT_EQ(data.predictions[10], picked.predictions[10]);
 }
 
+// "買目追加" over a bet-line grid: each highlighted cell stands for the bet of its column.
+TEST(RacePrediction, HighlightedLineCellsBecomeBets) {
+    PaidRace p;
+    const RacePrediction r = BuildRacePrediction(p.state, p.data, p.tables);
+    const Grid& lines = r.predictions[0];
+    const BetRace at{"東京(日)", "11"};
+    const std::vector<BetPick> bets =
+        CollectPredictionBets(lines, {{0, 1}, {0, 3}, {0, 5}, {3, 2}, {14, 1}, {14, 3}, {99, 1}}, at);
+    ASSERT_EQ(bets.size(), 5u);
+    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "馬連", "1", "2", "", "9.0"}));
+    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0"}));
+    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "枠連", "1", "2", "", ""}));
+    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
+    EXPECT_EQ(bets[4].type, "３連単");
+    EXPECT_EQ(bets[4].h3, "3");
+}
+
 TEST(RacePrediction, NoRaceGivesHeaderRowsOnly) {
     const RaceState none;
     const RacePrediction r = BuildRacePrediction(none, EmptyRaceWindow(), StatTables());
