@@ -14,6 +14,7 @@
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
 #include "grid_odds.h"
+#include "grid_prediction.h"
 #include "grid_printer.h"
 
 namespace velbrook::cli {
@@ -65,6 +66,8 @@ struct GridArgs {
     std::optional<std::string> time;
     std::optional<std::string> axis;
     std::optional<std::string> marks;
+    std::optional<std::string> method;
+    std::optional<std::string> pattern;
     bool triples = false;
     GridFormat format = GridFormat::Tsv;
 };
@@ -83,6 +86,17 @@ std::vector<std::string> oddsWords(const GridArgs& args) {
 
 // Loads a race as the race window does and prints one of its grids.
 int runGrid(Context& ctx, const GridArgs& args) {
+    if (IsPredictionGridName(args.name)) {
+        if (!args.params.empty()) {
+            ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
+            return 2;
+        }
+        return PrintPredictionGrid(ctx, {args.name, args.key, args.method, args.pattern, args.axis, args.format});
+    }
+    if (args.method || args.pattern) {
+        ctx.err << "velbrook-cli grid: --method and --pattern are for predlines and predtotals\n";
+        return 2;
+    }
     if (IsOddsGridName(args.name)) return runOddsGrid(ctx, oddsWords(args));
     if (!args.params.empty()) {
         ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
@@ -173,7 +187,8 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
         "print a race-window grid of race KEY (" + gridNameList() +
             ") or an odds-window grid (oddslist, oddsranks, payoutlist, matrix TYPE MODE [--axis N], multi MODE "
             "--marks \"1:◎,5:○\" [--triples], popular TYPE, onehorse N [--triples]; TYPE: wakren, umaren, wide, "
-            "umatan, sanrenpuku, sanrentan)");
+            "umatan, sanrenpuku, sanrentan) or a prediction grid (prediction [--axis N], predlines|predtotals "
+            "--method M [--pattern P] [--axis N])");
     sub->add_option("NAME", args->name, "the grid")->required()->type_name("");
     sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
     sub->add_option("PARAMS", args->params, "an odds grid's TYPE, MODE or horse number")->type_name("");
@@ -186,7 +201,14 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
         ->type_name("C");
     sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
         ->type_name("YYYYMMDDhhmm");
-    sub->add_option("--axis", args->axis, "the axis horse of a trio or trifecta matrix")->type_name("N");
+    sub->add_option("--axis", args->axis,
+                    "the axis horse of a trio or trifecta matrix; the ＤＲ axis of a prediction grid")
+        ->type_name("N");
+    sub->add_option("--method", args->method,
+                    "the method of predlines and predtotals: YosouHon, YosouAna, Yosou, YosouCls, YosouDm, YosouDr")
+        ->type_name("M");
+    sub->add_option("--pattern", args->pattern, "the pattern (1..3) of YosouHon and YosouDr lines (default 1)")
+        ->type_name("P");
     sub->add_option("--marks", args->marks, "the marked horses of a multi grid, as \"1:◎,5:○\"")->type_name("M");
     sub->add_flag("--triples", args->triples, "the triple list of multi and onehorse");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });

@@ -34,8 +34,11 @@ class HelpFormatter final : public CLI::Formatter {
         const CLI::App* parent = app->get_parent();
         if (!parent) return "usage: " + app->get_name() + " [--home DIR] COMMAND [ARGS...]\n";
         const std::string args = arguments(*app);
-        return "\nusage: " + parent->get_name() + " [--home DIR] " + app->get_name() + (args.empty() ? "" : " ") +
-               args + "\n";
+        // A command of a command ("predict day") is named with the commands above it.
+        std::string path = app->get_name();
+        const CLI::App* root = parent;
+        for (; root->get_parent(); root = root->get_parent()) path = root->get_name() + " " + path;
+        return "\nusage: " + root->get_name() + " [--home DIR] " + path + (args.empty() ? "" : " ") + args + "\n";
     }
 
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
