@@ -16,7 +16,7 @@ namespace {
 
 struct Alias {
     std::string_view name;
-    std::initializer_list<std::string_view> spellings;
+    std::vector<std::string_view> spellings;
 };
 
 // Spellings in their narrow, upper-case form.
