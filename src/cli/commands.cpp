@@ -20,6 +20,8 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addDemoCommand(app, chosen);
     addOddsMovementCommand(app, chosen);
     addWatchCommand(app, chosen);
+    addBetsCommand(app, chosen);
+    addVoteLogCommand(app, chosen);
 }
 
 CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& summary) {

@@ -49,6 +49,8 @@ void addMeetingsCommand(CLI::App& app, CommandBody& chosen);
 void addDemoCommand(CLI::App& app, CommandBody& chosen);
 void addOddsMovementCommand(CLI::App& app, CommandBody& chosen);
 void addWatchCommand(CLI::App& app, CommandBody& chosen);
+void addBetsCommand(CLI::App& app, CommandBody& chosen);
+void addVoteLogCommand(CLI::App& app, CommandBody& chosen);
 
 // ---- helpers for the registrations --------------------------------------------------------
 
