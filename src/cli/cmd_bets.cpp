@@ -30,7 +30,8 @@ int usage(Context& ctx, const std::string& why) {
 
 // A cell of a TSV line: a tab or a line break inside would split it.
 std::string cell(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 
@@ -70,8 +71,8 @@ bool readRows(Context& ctx, const std::string& file, BetList& list) {
         for (std::size_t at = 0;; ++column) {
             const std::size_t tab = line.find('\t', at);
             if (column >= BetLine::kColumns) {
-                ctx.err << "velbrook-cli bets: " << file << " line " << lineNo << " has more than "
-                        << BetLine::kColumns << " columns\n";
+                ctx.err << "velbrook-cli bets: " << file << " line " << lineNo << " has more than " << BetLine::kColumns
+                        << " columns\n";
                 return false;
             }
             row.setColumn(column, line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));

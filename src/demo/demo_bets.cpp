@@ -46,7 +46,8 @@ std::optional<Finish> finishOf(const DemoWorld& w, const Race& r) {
         }
     }
     if (!f.top[0] || !f.top[1] || !f.top[2] || f.beaten.size() < 3) return std::nullopt;
-    std::sort(f.beaten.begin(), f.beaten.end(), [](const Runner* a, const Runner* b) { return a->kakutei < b->kakutei; });
+    std::sort(f.beaten.begin(), f.beaten.end(),
+              [](const Runner* a, const Runner* b) { return a->kakutei < b->kakutei; });
     return f;
 }
 
@@ -263,7 +264,8 @@ std::string demoBetFile(const DemoWorld& world) {
     const Race* last = nullptr;
     for (const auto* part : {&p.saturday, &p.early, &p.sunday}) {
         for (const Bet& b : *part) {
-            if (!last || last->key.baba != b.race->key.baba || last->key.date != b.race->key.date) out += heading(*b.race);
+            if (!last || last->key.baba != b.race->key.baba || last->key.date != b.race->key.date)
+                out += heading(*b.race);
             last = b.race;
             out += betLine(b);
         }
@@ -280,7 +282,8 @@ std::vector<std::pair<std::string, std::string>> demoVoteLogs(const DemoWorld& w
     if (!p.early.empty()) sat += purchases(world.saturday, p.early, receipt, "1830");
     if (!sat.empty()) logs.emplace_back(world.saturday, sat);
     receipt = 0;
-    if (!p.sunday.empty()) logs.emplace_back(world.sunday, purchases(world.sunday, p.sunday, receipt, before(*p.sunday[0].race, 20)));
+    if (!p.sunday.empty())
+        logs.emplace_back(world.sunday, purchases(world.sunday, p.sunday, receipt, before(*p.sunday[0].race, 20)));
     return logs;
 }
 

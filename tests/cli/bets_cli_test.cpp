@@ -127,7 +127,8 @@ TEST_F(BetsCliTest, TheDemoWeekendsLogsBalanceWithAHitAndAMissOfEveryBetType) {
     ASSERT_EQ(t.size(), 3u) << totals.out;
     auto panel = [](const std::string& caption, long long total) {
         std::string n = std::to_string(total);
-        for (int at = static_cast<int>(n.size()) - 3; at > (total < 0 ? 1 : 0); at -= 3) n.insert(static_cast<std::size_t>(at), ",");
+        for (int at = static_cast<int>(n.size()) - 3; at > (total < 0 ? 1 : 0); at -= 3)
+            n.insert(static_cast<std::size_t>(at), ",");
         return caption + std::string(10 - n.size(), ' ') + n;
     };
     EXPECT_EQ(t[0], panel("購入", stakes));
@@ -228,8 +229,8 @@ TEST_F(BetsCliInputTest, BetFilesByHand) {
 }
 
 TEST_F(BetsCliInputTest, CutAndMissingLogs) {
-    const std::string rec = testing::logRecord("20240602", "1000", {{"東京", "日", "11R", "単勝", "5", "100"},
-                                                                    {"東京", "日", "9R", "馬単", "5→12", "200"}});
+    const std::string rec = testing::logRecord(
+        "20240602", "1000", {{"東京", "日", "11R", "単勝", "5", "100"}, {"東京", "日", "9R", "馬単", "5→12", "200"}});
     const auto cut = tmp.write("20240602.log", rec + rec.substr(0, 1000));
     const CliRun r = run({"votelog", cut.string(), (tmp.path() / "none.log").string(), cut.string()});
     EXPECT_EQ(r.code, 1);

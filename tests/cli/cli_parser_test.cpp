@@ -17,7 +17,7 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const std::vector<std::string> kCommands{"settings", "feed-settings", "demo-feed", "race", "days",   "races",
+const std::vector<std::string> kCommands{"settings", "feed-settings", "demo-feed", "race", "days", "races",
                                          "record",   "download",      "meetings",  "demo", "bets", "votelog"};
 
 TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {

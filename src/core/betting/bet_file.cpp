@@ -59,6 +59,11 @@ std::string numbersText(const BetLine& l) {
     return s;
 }
 
+// Right-aligned in `width` bytes, a longer number kept whole: cutting it would change the bet.
+std::string rightAligned(const std::string& number, int width) {
+    return static_cast<int>(number.size()) >= width ? number : FixRight(number, width);
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -73,16 +78,16 @@ std::string BetFileHeading(const BetLine& line) {
         // A race date that is no date is written as it stands.
         const auto d = parseDate(day);
         heading += "　";
-        heading += d ? VbFormat(d->year % 100, "00") + "年 " + VbFormat(d->month, "00") + "月 " +
-                           VbFormat(d->day, "00") + "日"
-                     : day;
+        heading +=
+            d ? VbFormat(d->year % 100, "00") + "年 " + VbFormat(d->month, "00") + "月 " + VbFormat(d->day, "00") + "日"
+              : day;
     }
     return heading;
 }
 
 std::string BetFileLine(const BetLine& l) {
-    return FixNumber(l.race, 2) + "R  " + FixLeft(l.type, 8) + numbersText(l) +
-           FixRight(VbFormat(LeadingNumber(l.odds), "0.0"), 8) + FixNumber(l.stake, 8);
+    return rightAligned(plain(l.race), 2) + "R  " + FixLeft(l.type, 8) + numbersText(l) +
+           rightAligned(VbFormat(LeadingNumber(l.odds), "0.0"), 8) + rightAligned(plain(l.stake), 8);
 }
 
 std::string BetFileText(const BetList& list) {
@@ -138,8 +143,8 @@ BetSaveResult SaveBetFile(const BetList& list, const std::string& betDir, std::s
     MakeDirectory(betDir);
     const std::string name = NextBetFileName(betDir, day);
     if (name.empty()) {
-        result.error = "bet files " + std::string(day) + "01.bet to " + std::string(day) + "99.bet are all taken in " +
-                       betDir;
+        result.error =
+            "bet files " + std::string(day) + "01.bet to " + std::string(day) + "99.bet are all taken in " + betDir;
         return result;
     }
     const std::string path = betDir + name;

@@ -27,6 +27,11 @@ std::string_view KeypadCaption(int key) {
     return key >= 0 && key < kKeypadKeys ? kCaptions[static_cast<std::size_t>(key)] : std::string_view();
 }
 
+std::string UnitStakeOf(std::string_view money) {
+    const double v = LeadingNumber(money);
+    return v == 0 ? "100" : numberText(v);
+}
+
 std::string KeypadPress(std::string_view display, int key) {
     const double value = LeadingNumber(display);
     const std::string shown = value == 0 ? std::string() : numberText(value);

@@ -20,6 +20,10 @@ std::string_view KeypadCaption(int key);
 // value of the result; five characters or more take nothing. An unknown key changes nothing.
 std::string KeypadPress(std::string_view display, int key);
 
+// The unit stake kept in the settings ([Bet Money] Money) as the list takes it at load: its
+// numeric value as text, 100 when that is 0 or the setting is missing.
+std::string UnitStakeOf(std::string_view money);
+
 // Every key but "Ｃ" makes the new display the unit stake.
 inline bool KeypadSetsStake(int key) { return key >= 0 && key < kKeypadClear; }
 

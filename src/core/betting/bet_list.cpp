@@ -10,7 +10,8 @@
 namespace velbrook {
 namespace {
 
-constexpr std::array<std::string_view, 9> kTypeTexts{"", "単勝", "複勝", "枠連", "馬連", "馬単", "ワイド", "３連複", "３連単"};
+constexpr std::array<std::string_view, 9> kTypeTexts{"",     "単勝",   "複勝",   "枠連",  "馬連",
+                                                     "馬単", "ワイド", "３連複", "３連単"};
 
 // A horse or bracket number: the whole trimmed text must be digits; 0 for an empty or bad text.
 int numberOf(std::string_view text) {
@@ -87,9 +88,9 @@ void BetLine::setColumn(int index, std::string text) {
 }
 
 std::vector<Column> BetListColumns() {
-    return {{"馬場", 1200, Align::Left},  {"発走", 600, Align::Center},   {"式別", 800, Align::Center},
-            {"軸", 600, Align::Center},   {"相1", 500, Align::Center},    {"相2", 500, Align::Center},
-            {"オッズ", 1000, Align::Right}, {"金額", 1000, Align::Right},   {"送出", 600, Align::Center},
+    return {{"馬場", 1200, Align::Left},    {"発走", 600, Align::Center}, {"式別", 800, Align::Center},
+            {"軸", 600, Align::Center},     {"相1", 500, Align::Center},  {"相2", 500, Align::Center},
+            {"オッズ", 1000, Align::Right}, {"金額", 1000, Align::Right}, {"送出", 600, Align::Center},
             {"開催日", 1500, Align::Center}};
 }
 
@@ -113,7 +114,8 @@ void BetList::setTick(std::size_t index, bool on) {
 }
 
 std::size_t BetList::tickedCount() const {
-    return static_cast<std::size_t>(std::count_if(m_lines.begin(), m_lines.end(), [](const BetLine& l) { return l.ticked; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_lines.begin(), m_lines.end(), [](const BetLine& l) { return l.ticked; }));
 }
 
 bool BetList::setTickedStake(std::string_view amount) {

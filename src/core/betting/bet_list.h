@@ -23,14 +23,14 @@ int BetTypeHorses(std::string_view type);
 
 // One row of the bet list: columns 0..9 of the list and the row's tick.
 struct BetLine {
-    std::string place;  // 0 "馬場": venue, with "(" weekday ")" when known
-    std::string race;   // 1 "発走": race number without "R"
-    std::string type;   // 2 "式別"
+    std::string place;             // 0 "馬場": venue, with "(" weekday ")" when known
+    std::string race;              // 1 "発走": race number without "R"
+    std::string type;              // 2 "式別"
     std::string uma1, uma2, uma3;  // 3..5 "軸", "相1", "相2": horse (or bracket) numbers
-    std::string odds;   // 6 "オッズ": the odds text when the row was added
-    std::string stake;  // 7 "金額": yen
-    std::string sent;   // 8 "送出": nothing is ever sent, so always empty
-    std::string day;    // 9 "開催日": the race date text, from the prediction window only
+    std::string odds;              // 6 "オッズ": the odds text when the row was added
+    std::string stake;             // 7 "金額": yen
+    std::string sent;              // 8 "送出": nothing is ever sent, so always empty
+    std::string day;               // 9 "開催日": the race date text, from the prediction window only
     bool ticked = false;
 
     static constexpr int kColumns = 10;

@@ -223,8 +223,8 @@ void addBets(BetList& list, const ParseState& st, BetParseResult& result) {
     const auto bets = ExpandNumberGroup(st.type, st.group, room + 1);
     if (bets.empty()) return;
 
-    const bool dated = std::any_of(kWeekdays.begin(), kWeekdays.end(),
-                                   [&](std::string_view w) { return st.weekday.starts_with(w); });
+    const bool dated =
+        std::any_of(kWeekdays.begin(), kWeekdays.end(), [&](std::string_view w) { return st.weekday.starts_with(w); });
     const int horses = BetTypeHorses(st.type);
     ++result.betLines;
     for (const auto& n : bets) {
@@ -382,7 +382,8 @@ BetParseResult ParseBetText(BetList& list, std::string_view text, char separator
 
 std::optional<char> BetFileSeparator(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".bet") return ' ';
     if (ext == ".csv") return ',';
     return std::nullopt;

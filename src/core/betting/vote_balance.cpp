@@ -38,14 +38,16 @@ long long amountOf(const std::string& text) {
 
 long long saturatingAdd(long long a, long long b) {
     long long r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
     return r;
 }
 
 // payout x stake / 100, rounded half to even as the whole-number conversion does.
 long long returnOf(long long payout, long long stake) {
     unsigned long long product;
-    if (__builtin_mul_overflow(static_cast<unsigned long long>(payout), static_cast<unsigned long long>(stake), &product))
+    if (__builtin_mul_overflow(static_cast<unsigned long long>(payout), static_cast<unsigned long long>(stake),
+                               &product))
         return std::numeric_limits<long long>::max();
     unsigned long long q = product / 100;
     const unsigned long long r = product % 100;

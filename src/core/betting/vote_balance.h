@@ -33,8 +33,8 @@ struct BalanceTotals {
     long long stakes = 0;
     long long payouts = 0;
     long long balance = 0;
-    int judged = 0;           // rows whose race had a payout record
-    int withoutPayouts = 0;   // rows whose race had none; their judgement stays as it was
+    int judged = 0;          // rows whose race had a payout record
+    int withoutPayouts = 0;  // rows whose race had none; their judgement stays as it was
     // The status panels: "購入", "払戻", "収支", each followed by its total ("#,##0")
     // right-aligned in 10 bytes.
     std::array<std::string, 3> panels;

@@ -58,7 +58,8 @@ std::string VoteEntry::Race() const { return text(12, 4); }
 
 std::string VoteEntry::RaceNo() const {
     std::string race = ToNarrow(Race());
-    std::transform(race.begin(), race.end(), race.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(race.begin(), race.end(), race.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const std::size_t r = race.find('R');
     if (r == std::string::npos) return "00";
     return VbFormat(std::trunc(LeadingNumber(Trim(race.substr(0, r)))), "00");
@@ -150,7 +151,8 @@ std::string VoteRecord::WeekDate() const {
 std::string VoteRecord::DateTime() const {
     const auto d = dateOf(*this);
     if (!d) return {};
-    return Year() + "年 " + Month() + "月 " + Day() + "日 " + FixRight(Hour(), 2) + "時 " + FixRight(Minute(), 2) + "分";
+    return Year() + "年 " + Month() + "月 " + Day() + "日 " + FixRight(Hour(), 2) + "時 " + FixRight(Minute(), 2) +
+           "分";
 }
 
 VoteEntry VoteRecord::entry(int index) const {
@@ -165,7 +167,8 @@ VoteLogRead ParseVoteLog(std::string_view bytes) {
     VoteLogRead log;
     const std::size_t whole = bytes.size() / VoteRecord::kLength;
     log.records.reserve(whole);
-    for (std::size_t i = 0; i < whole; ++i) log.records.emplace_back(bytes.substr(i * VoteRecord::kLength, VoteRecord::kLength));
+    for (std::size_t i = 0; i < whole; ++i)
+        log.records.emplace_back(bytes.substr(i * VoteRecord::kLength, VoteRecord::kLength));
     log.leftover = bytes.size() % VoteRecord::kLength;
     return log;
 }
@@ -185,11 +188,11 @@ VoteLogRead ReadVoteLog(const std::filesystem::path& path) {
 }
 
 std::vector<Column> VoteLogColumns() {
-    return {{"馬場", 800, Align::Left},          {"発走", 600, Align::Center},     {"式別", 800, Align::Center},
-            {"軸", 600, Align::Center},          {"相1", 500, Align::Center},      {"相2", 500, Align::Center},
-            {"オッズ", 1000, Align::Right},       {"金額", 1200, Align::Right},     {"判定", 600, Align::Center},
-            {"成績", 1200, Align::Center},        {"配当", 1000, Align::Right},     {"開催日", 1500, Align::Center},
-            {"発走時間", 1000, Align::Center},    {"発売", 800, Align::Center},     {"受付番号４", 1200, Align::Center},
+    return {{"馬場", 800, Align::Left},         {"発走", 600, Align::Center}, {"式別", 800, Align::Center},
+            {"軸", 600, Align::Center},         {"相1", 500, Align::Center},  {"相2", 500, Align::Center},
+            {"オッズ", 1000, Align::Right},     {"金額", 1200, Align::Right}, {"判定", 600, Align::Center},
+            {"成績", 1200, Align::Center},      {"配当", 1000, Align::Right}, {"開催日", 1500, Align::Center},
+            {"発走時間", 1000, Align::Center},  {"発売", 800, Align::Center}, {"受付番号４", 1200, Align::Center},
             {"受付番号８", 1200, Align::Center}};
 }
 
@@ -200,7 +203,8 @@ VoteRow VoteRowOf(const VoteRecord& record, const VoteEntry& entry) {
     row[2] = entry.Siki();
     const int horses = BetTypeHorses(row[2]);
     const int numbers[3] = {entry.Uma1(), entry.Uma2(), entry.Uma3()};
-    for (int i = 0; i < horses; ++i) row[static_cast<std::size_t>(3 + i)] = numbers[i] ? std::to_string(numbers[i]) : "";
+    for (int i = 0; i < horses; ++i)
+        row[static_cast<std::size_t>(3 + i)] = numbers[i] ? std::to_string(numbers[i]) : "";
     row[7] = std::to_string(entry.BetMoney());
 
     const std::string week = entry.Week();
@@ -213,7 +217,8 @@ VoteRow VoteRowOf(const VoteRecord& record, const VoteEntry& entry) {
         const int target = static_cast<int>(weekday - kWeekdayNames.begin());
         const int ahead = (target - weekdayOf(*sold) + 7) % 7;
         const CivilDate raceDay = civilFromDays(daysFromCivil(*sold) + ahead);
-        row[11] = VbFormat(raceDay.year, "0000") + "/" + VbFormat(raceDay.month, "00") + "/" + VbFormat(raceDay.day, "00");
+        row[11] =
+            VbFormat(raceDay.year, "0000") + "/" + VbFormat(raceDay.month, "00") + "/" + VbFormat(raceDay.day, "00");
     }
     row[12] = record.Hour() + ":" + record.Minute();
     row[13] = std::string(early ? "前日" : "当日") + std::to_string(record.PatNumber());

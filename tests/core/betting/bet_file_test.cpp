@@ -56,6 +56,9 @@ TEST(BetFile, WritesFixedColumnsUnderVenueHeadings) {
                                  "12R  馬単    07-01       31.0     100\r\n";
     EXPECT_EQ(BetFileText(list), expected);
     EXPECT_EQ(BetFileText(BetList{}), "");
+    // Wider numbers widen the line rather than lose digits.
+    EXPECT_EQ(BetFileLine(bet("東京", "11", "単勝", "5", "", "", "123456.7", "123456700")),
+              "11R  単勝    05      123456.7123456700");
 }
 
 TEST(BetFile, TwoSavesOnOneDayNumberTheFiles01And02) {
@@ -99,15 +102,16 @@ TEST(BetFile, AGapInTheNumbersNeverReplacesASavedFile) {
     // taken in another case is taken.
     test::TempDir other;
     other.write("24052601.txt", "x");
-    other.write("240526-1.bet", "x");     // 12 characters: counts
-    other.write("2405260001.bet", "x");   // 14: does not
+    other.write("240526-1.bet", "x");    // 12 characters: counts
+    other.write("2405260001.bet", "x");  // 14: does not
     EXPECT_EQ(NextBetFileName(other.dir(), "240526"), "24052602.bet");
     other.write("24052602.BET", "x");
     EXPECT_EQ(NextBetFileName(other.dir(), "240526"), "24052603.bet");
 
     // 01..99 all taken: no name, and a save says so.
     test::TempDir fullDir;
-    for (int n = 1; n <= 99; ++n) fullDir.write("240526" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".bet", "x");
+    for (int n = 1; n <= 99; ++n)
+        fullDir.write("240526" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".bet", "x");
     EXPECT_EQ(NextBetFileName(fullDir.dir(), "240526"), "");
     const BetSaveResult none = SaveBetFile(list, fullDir.dir(), "20240526");
     EXPECT_FALSE(none.written());

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/betting/bet_keypad.h"
-
 #include <string>
 #include <vector>
+
+#include "core/betting/bet_keypad.h"
 
 namespace velbrook {
 namespace {
@@ -201,6 +201,10 @@ TEST(Keypad, TypesTheUnitStake) {
     EXPECT_EQ(KeypadCaption(9), "９");
     EXPECT_EQ(KeypadCaption(kKeypadDoubleZero), "00");
     EXPECT_EQ(KeypadCaption(kKeypadClear), "Ｃ");
+    EXPECT_EQ(UnitStakeOf(""), "100");
+    EXPECT_EQ(UnitStakeOf("0"), "100");
+    EXPECT_EQ(UnitStakeOf(" 500"), "500");
+    EXPECT_EQ(UnitStakeOf("x"), "100");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(BetText, NumberGroupsGenerateTheirBets) {
         {"馬連", "5-3", {"5,3"}},  // as written, not re-sorted
         {"ワイド", "1-2,3,4", {"1,2", "1,3", "1,4"}},
         {"枠連", "3-3-8", {"3,3", "3,8", "3,8"}},  // a bracket may pair with itself
-        {"枠連", "1-9", {}},                      // no bracket 9
+        {"枠連", "1-9", {}},                       // no bracket 9
         {"馬単", "1=2", {"1,2", "2,1"}},
         {"馬単", "1-2-3", {"1,2", "1,3", "2,3"}},
         {"馬単", "1=2=3", {"1,2", "1,3", "2,1", "2,3", "3,1", "3,2"}},
@@ -143,13 +143,13 @@ TEST(BetText, VenueRaceTypeAndDateCarryOverLines) {
         "2024年 5月 26日\r\n"
         "東京\r\n"
         "11R 馬連\r\n"
-        "1-2 100\r\n"          // venue, race and type from the lines before
-        "3-4 23.5\r\n"         // no stake: stakes and odds start afresh on each line
+        "1-2 100\r\n"   // venue, race and type from the lines before
+        "3-4 23.5\r\n"  // no stake: stakes and odds start afresh on each line
         "ワイド 5-6 200\r\n"
-        "9R 7-8 300\r\n"       // a race clears the bet type
-        "京都 1R 単勝 1 100\r\n"  // a venue clears race and type
+        "9R 7-8 300\r\n"                         // a race clears the bet type
+        "京都 1R 単勝 1 100\r\n"                 // a venue clears race and type
         "2024年 6月 1日 阪神 2R 複勝 2 100\r\n"  // a year clears month and day, and they are set again
-        "2023年 阪神 3R 複勝 3 100\r\n";       // a year alone: the weekday stays as it was
+        "2023年 阪神 3R 複勝 3 100\r\n";         // a year alone: the weekday stays as it was
     EXPECT_EQ(parse(text), (Rows{"東京(日) 11 馬連 1,2  100", "東京(日) 11 ワイド 5,6  200", "京都(日) 1 単勝 1  100",
                                  "阪神(土) 2 複勝 2  100", "阪神(土) 3 複勝 3  100"}));
 
@@ -167,17 +167,17 @@ TEST(BetText, CsvFilesSplitAtCommas) {
         "京都,10R,単勝,,5,,100\r"
         "中山,1R,馬連,1-2,3,4,100\n";  // in CSV a comma ends the field, so "1-2" is the whole group
     EXPECT_EQ(parse(csv, ','), (Rows{"東京 11 馬連 1,2 12.5 1000", "京都 10 ３連複 1,2,3  300", "京都 10 単勝 5  100",
-                                      "中山 1 馬連 1,2  100"}));
+                                     "中山 1 馬連 1,2  100"}));
 }
 
 TEST(BetText, LinesItCannotUseAddNothingAndTheReadingGoesOn) {
     const std::string text =
-        "東京 11R 馬連 1-2\r\n"          // no stake
-        "11R 馬連 1-2 100\r\n"           // (venue from the line before: used)
-        "札幌 単勝 1 100\r\n"            // no race
-        "東京 ABCR 単勝 1 100\r\n"       // no race number
-        "東京 0R 単勝 1 100\r\n"         // race 0
-        "東京 1R 1 100\r\n"              // no bet type
+        "東京 11R 馬連 1-2\r\n"                      // no stake
+        "11R 馬連 1-2 100\r\n"                       // (venue from the line before: used)
+        "札幌 単勝 1 100\r\n"                        // no race
+        "東京 ABCR 単勝 1 100\r\n"                   // no race number
+        "東京 0R 単勝 1 100\r\n"                     // race 0
+        "東京 1R 1 100\r\n"                          // no bet type
         "東京 1R 馬連 1-2 AUTO 自動 人気別 100\r\n"  // the ignored words change nothing
         "\x01\x02 garbage \xEF\xBF\xBD ====\r\n"
         "\r\n"
@@ -223,7 +223,7 @@ TEST(BetText, FilesByExtension) {
     const BetReadResult missing = ReadBetFile(list, tmp / "none.bet");
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error.find("none.bet"), std::string::npos);
-    const BetReadResult folder = ReadBetFile(list, tmp.write("d.bet/x", "") .parent_path());
+    const BetReadResult folder = ReadBetFile(list, tmp.write("d.bet/x", "").parent_path());
     EXPECT_FALSE(folder.ok());
     // Failed reads leave the list as it was.
     ASSERT_EQ(list.size(), 3u);

@@ -68,7 +68,7 @@ TEST_F(VoteBalanceTest, EachBetTypeHitsItsOwnSlotsOnly) {
                                {"東京", "日", "11R", "複勝", "2", "100"},
                                {"東京", "日", "11R", "枠連", "8-3", "100"},
                                {"東京", "日", "11R", "枠連", "3-7", "100"},
-                               {"東京", "日", "11R", "馬連", "12-5", "100"},   // the order of a quinella is free
+                               {"東京", "日", "11R", "馬連", "12-5", "100"},  // the order of a quinella is free
                                {"東京", "日", "11R", "馬連", "5-1", "100"},
                                {"東京", "日", "11R", "ワイド", "12-1", "100"},  // the third of three pairs
                                {"東京", "日", "11R", "ワイド", "2-5", "100"},
@@ -81,9 +81,22 @@ TEST_F(VoteBalanceTest, EachBetTypeHitsItsOwnSlotsOnly) {
     const auto t = RunBalance(r, folders);
     ASSERT_TRUE(t);
     EXPECT_EQ(judged(r), (std::vector<std::string>{
-                             "○| 5|230",    "-||",          "○| 1|150",     "-||",          "○|3-8|1,020",  "-||",
-                             "○| 5-12|2,350", "-||",        "○| 1-12|1,500", "-||",         "○| 5>12|4,120", "-||",
-                             "○| 1- 5-12|5,530", "-||",     "○| 5>12> 1|25,310", "-||",
+                             "○| 5|230",
+                             "-||",
+                             "○| 1|150",
+                             "-||",
+                             "○|3-8|1,020",
+                             "-||",
+                             "○| 5-12|2,350",
+                             "-||",
+                             "○| 1-12|1,500",
+                             "-||",
+                             "○| 5>12|4,120",
+                             "-||",
+                             "○| 1- 5-12|5,530",
+                             "-||",
+                             "○| 5>12> 1|25,310",
+                             "-||",
                          }));
     // 1,000 on a win paying 230: 2,300 back, 1,300 up.
     EXPECT_EQ(t->stakes, 1000 + 15 * 100 + 100);  // one place bet is 200
@@ -106,7 +119,8 @@ TEST_F(VoteBalanceTest, ARowIsJudgedAgainstItsOwnDayVenueAndRace) {
                                {"東京", "日", "11R", "単勝", "7", "100"},
                                {"東京", "日", "12R", "単勝", "7", "100"}});  // no payouts in the store
     // A Sunday bet bought on Saturday is judged against Sunday's race, not Saturday's.
-    auto early = rows("20240525", {{"東京", "日", "11R", "単勝", "7", "100"}, {"東京", "日", "11R", "単勝", "5", "100"}});
+    auto early =
+        rows("20240525", {{"東京", "日", "11R", "単勝", "7", "100"}, {"東京", "日", "11R", "単勝", "5", "100"}});
     r.insert(r.end(), early.begin(), early.end());
     r[4][8] = "?";  // a row without payouts keeps what it had
     const auto t = RunBalance(r, folders);

@@ -48,7 +48,8 @@ inline std::string logRecord(const std::string& date, const std::string& hhmm, c
     long long total = 0;
     for (const LogBet& b : bets) total += std::stoll(b.stake);
     r += cp932Field(std::to_string(total), 11);
-    for (std::size_t i = 0; i < 50; ++i) r += i < bets.size() ? logEntry(static_cast<int>(i) + 1, bets[i]) : std::string(42, ' ');
+    for (std::size_t i = 0; i < 50; ++i)
+        r += i < bets.size() ? logEntry(static_cast<int>(i) + 1, bets[i]) : std::string(42, ' ');
     return r + "\r\n";
 }
 

@@ -62,8 +62,8 @@ TEST(VoteLog, ARecordWithThreeBetsGivesThreeRows) {
 
     const auto rows = rowsOf(rec);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (VoteRow{"東京", "11", "単勝", "5", "", "", "", "1000", "", "", "", "2024/05/26", "14:32", "当日3",
-                                "0042", "12345678"}));
+    EXPECT_EQ(rows[0], (VoteRow{"東京", "11", "単勝", "5", "", "", "", "1000", "", "", "", "2024/05/26", "14:32",
+                                "当日3", "0042", "12345678"}));
     EXPECT_EQ(rows[1], (VoteRow{"京都", "09", "３連単", "12", "5", "1", "", "200", "", "", "", "2024/05/26", "14:32",
                                 "当日3", "0042", "12345678"}));
     EXPECT_EQ(rows[2][3] + "," + rows[2][4] + "," + rows[2][5], "3,8,");
@@ -80,14 +80,14 @@ TEST(VoteLog, EntryFieldsByBetType) {
     const Case cases[] = {
         {{"東京", "日", "9R", "単勝", "5"}, "09", 1, 5, 0, 0, " 5      "},
         {{"東京", "日", "12R", "複勝", "１８"}, "12", 2, 18, 0, 0, "18      "},  // full-width digits
-        {{"東京", "日", "11", "枠連", "3-8"}, "00", 3, 3, 8, 0, " 3-8    "},   // no "R"
+        {{"東京", "日", "11", "枠連", "3-8"}, "00", 3, 3, 8, 0, " 3-8    "},     // no "R"
         {{"東京", "日", "R", "馬連", "12-5"}, "00", 4, 12, 5, 0, "12- 5   "},
         {{"東京", "日", " 1R", "馬単", "5→12"}, "01", 5, 5, 12, 0, " 5-12   "},
         {{"東京", "日", "1R", "ワイド", "1-2"}, "01", 6, 1, 2, 0, " 1- 2   "},
         {{"東京", "日", "1R", "３連複", "1-2-3"}, "01", 7, 1, 2, 3, " 1- 2- 3"},
         {{"東京", "日", "1R", "３連単", "1→2→3"}, "01", 8, 1, 2, 3, " 1- 2- 3"},
         {{"東京", "日", "1R", "３連単", "7-1-12"}, "01", 8, 7, 1, 12, " 7- 1-12"},  // the other separator
-        {{"東京", "日", "1R", "馬単", "5"}, "01", 5, 5, 0, 0, " 5- 0   "},           // a separator missing
+        {{"東京", "日", "1R", "馬単", "5"}, "01", 5, 5, 0, 0, " 5- 0   "},          // a separator missing
         {{"東京", "日", "1R", "WIN5", "1-2"}, "01", 0, 1, 2, 0, ""},
     };
     for (const Case& c : cases) {
@@ -104,9 +104,10 @@ TEST(VoteLog, EntryFieldsByBetType) {
 
 TEST(VoteLog, ASaleTheDayBeforeIsMarkedAndDatedOnItsRaceDay) {
     // Bought on Saturday the 25th: one bet on Saturday's race, one on Sunday's.
-    const std::string rec = logRecord("20240525", "1600", {{"東京", "土", "11R", "単勝", "5", "100"},
-                                                           {"東京", "日", "11R", "単勝", "6", "100"},
-                                                           {"東京", "", "10R", "単勝", "7", "100"}});
+    const std::string rec = logRecord("20240525", "1600",
+                                      {{"東京", "土", "11R", "単勝", "5", "100"},
+                                       {"東京", "日", "11R", "単勝", "6", "100"},
+                                       {"東京", "", "10R", "単勝", "7", "100"}});
     const auto rows = rowsOf(rec);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][13], "当日1");
@@ -175,10 +176,11 @@ TEST(VoteLog, Files) {
 }
 
 TEST(VoteLog, TheBetsOfOneRace) {
-    const std::string rec = logRecord("20240526", "1000", {{"東京", "日", "11R", "単勝", "5", "100"},
-                                                           {"京都", "日", "11R", "単勝", "6", "100"},
-                                                           {"東京", "日", "1R", "単勝", "7", "100"},
-                                                           {"東京", "日", "11R", "馬連", "1-2", "100"}});
+    const std::string rec = logRecord("20240526", "1000",
+                                      {{"東京", "日", "11R", "単勝", "5", "100"},
+                                       {"京都", "日", "11R", "単勝", "6", "100"},
+                                       {"東京", "日", "1R", "単勝", "7", "100"},
+                                       {"東京", "日", "11R", "馬連", "1-2", "100"}});
     const VoteLogRead log = ParseVoteLog(rec + rec);
     const auto bets = VoteEntriesOfRace(log, "東京", "11");
     ASSERT_EQ(bets.size(), 4u);
