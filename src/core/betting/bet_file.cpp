@@ -6,7 +6,9 @@
 #include <set>
 
 #include "core/records/atomic_file.h"
+#include "core/store/meeting_table.h"
 #include "core/store/store_layout.h"
+#include "core/text/clock.h"
 #include "core/text/cp932.h"
 #include "core/text/dates.h"
 #include "core/text/fixed_width.h"
@@ -59,9 +61,11 @@ std::string numbersText(const BetLine& l) {
     return s;
 }
 
-// Right-aligned in `width` bytes, a longer number kept whole: cutting it would change the bet.
+// Right-aligned in `width` bytes. A number that fills the width is kept whole behind one space:
+// cutting it would change the bet, and running it into the column before would make one field
+// of two (an 8-digit stake after the odds).
 std::string rightAligned(const std::string& number, int width) {
-    return static_cast<int>(number.size()) >= width ? number : FixRight(number, width);
+    return static_cast<int>(number.size()) >= width ? " " + number : FixRight(number, width);
 }
 
 std::string lower(std::string s) {
@@ -86,7 +90,8 @@ std::string BetFileHeading(const BetLine& line) {
 }
 
 std::string BetFileLine(const BetLine& l) {
-    return rightAligned(plain(l.race), 2) + "R  " + FixLeft(l.type, 8) + numbersText(l) +
+    const std::string race = plain(l.race);
+    return (race.size() >= 2 ? race : FixRight(race, 2)) + "R  " + FixLeft(l.type, 8) + numbersText(l) +
            rightAligned(VbFormat(LeadingNumber(l.odds), "0.0"), 8) + rightAligned(plain(l.stake), 8);
 }
 
@@ -156,6 +161,17 @@ BetSaveResult SaveBetFile(const BetList& list, const std::string& betDir, std::s
     result.name = name;
     result.path = path;
     return result;
+}
+
+std::string BetFileDay(const MeetingTable& meetings, const Clock& clock) {
+    std::string date = meetings.empty() ? std::string() : meetings.meeting(1).xDate;
+    if (!IsStoreDate(date)) date = TodayText(clock);
+    return date.substr(2);
+}
+
+std::string BetOpenFilter(std::string_view yymmdd, std::string_view yymm) {
+    const std::string d(yymmdd), m(yymm);
+    return "当日ﾌｧｲﾙ (" + d + "*.bet)|" + d + "*.bet|当月ﾌｧｲﾙ (" + m + "*.bet)|" + m + "*.bet|全てのﾌｧｲﾙ (*.*)|*.*";
 }
 
 }  // namespace velbrook

@@ -7,6 +7,9 @@
 
 namespace velbrook {
 
+class Clock;
+class MeetingTable;
+
 // Bet files: the bet list saved as text in BetDir, named after the first meeting's racing day
 // (YYMMDD) and a two-digit number, "24052601.bet". CP932, CR LF lines: a heading framed by lines
 // of "=" for each venue (and race date), then one line of fixed columns per bet:
@@ -44,5 +47,13 @@ struct BetSaveResult {
 // atomic, so a failure leaves every existing file as it was. Nothing happens (an empty result)
 // when the list is empty or there is no meeting day. The list itself is never changed.
 BetSaveResult SaveBetFile(const BetList& list, const std::string& betDir, std::string_view firstMeetingDate);
+
+// The day part of the bet file names "BET読込" offers first: the first meeting's racing day as
+// YYMMDD, today's when the meeting table is empty.
+std::string BetFileDay(const MeetingTable& meetings, const Clock& clock);
+// The open dialog's filter: the day's bet files, the month's (yymm, the current year and month)
+// and all files, as "text|pattern" pairs joined by "|".
+std::string BetOpenFilter(std::string_view yymmdd, std::string_view yymm);
+inline constexpr std::string_view kOpenDialogTitle = "ファイルを開く";
 
 }  // namespace velbrook

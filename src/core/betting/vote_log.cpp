@@ -247,6 +247,11 @@ std::string AutoVoteLogPath(const Folders& folders, const MeetingTable& meetings
     return folders.log + date + ".log";
 }
 
+std::string VoteLogOpenFilter(std::string_view date) {
+    const std::string d(date);
+    return "当日ﾌｧｲﾙ (" + d + "*.log)|" + d + "*.log|LOGﾌｧｲﾙ (*.log)|*.log";
+}
+
 std::vector<VoteEntry> VoteEntriesOfRace(const VoteLogRead& log, std::string_view venue, std::string_view raceNo) {
     std::vector<VoteEntry> out;
     for (const VoteRecord& r : log.records) {

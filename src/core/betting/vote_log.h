@@ -116,6 +116,9 @@ std::size_t AppendVoteRows(const VoteLogRead& log, std::vector<VoteRow>& rows);
 // meeting table is empty) + ".log".
 std::string AutoVoteLogPath(const Folders& folders, const MeetingTable& meetings, const Clock& clock);
 
+// "LOG読込"'s open dialog filter: the day's logs (yyyymmdd), then every log.
+std::string VoteLogOpenFilter(std::string_view date);
+
 // The bets of one race in a log (the race window's logged bets): the entries whose venue is
 // `venue` and whose RaceNo is `raceNo` (two digits).
 std::vector<VoteEntry> VoteEntriesOfRace(const VoteLogRead& log, std::string_view venue, std::string_view raceNo);

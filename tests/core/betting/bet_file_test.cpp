@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/betting/bet_text.h"
+#include "core/store/meeting_table.h"
+#include "core/text/clock.h"
 #include "core/text/cp932.h"
 #include "support/temp_dir.h"
 
@@ -56,9 +58,11 @@ TEST(BetFile, WritesFixedColumnsUnderVenueHeadings) {
                                  "12R  馬単    07-01       31.0     100\r\n";
     EXPECT_EQ(BetFileText(list), expected);
     EXPECT_EQ(BetFileText(BetList{}), "");
-    // Wider numbers widen the line rather than lose digits.
-    EXPECT_EQ(BetFileLine(bet("東京", "11", "単勝", "5", "", "", "123456.7", "123456700")),
-              "11R  単勝    05      123456.7123456700");
+    // Numbers that fill their column widen the line rather than lose digits or run together.
+    EXPECT_EQ(BetFileLine(bet("東京", "11", "３連単", "1", "2", "3", "123456.7", "12345600")),
+              "11R  ３連単  01-02-03 123456.7 12345600");
+    EXPECT_EQ(BetFileLine(bet("東京", "11", "単勝", "5", "", "", "1.5", "123456700")),
+              "11R  単勝    05           1.5 123456700");
 }
 
 TEST(BetFile, TwoSavesOnOneDayNumberTheFiles01And02) {
@@ -175,7 +179,8 @@ TEST(BetFile, ASavedFileReadsBackAsTheSameRows) {
     list.append(bet("京都", "12", "３連単", "12", "1", "7", "1234.5", "12300"));
     list.append(bet("京都", "12", "３連複", "1", "7", "12", "99.9", "100"));
     list.append(bet("京都", "12", "馬単", "7", "1", "", "31.0", "100"));
-    list.append(bet("東京", "3", "馬単", "1", "2", "", "8.8", "500"));  // back at the first venue
+    list.append(bet("東京", "3", "馬単", "1", "2", "", "8.8", "500"));       // back at the first venue
+    list.append(bet("東京", "3", "複勝", "13", "", "", "1.4", "11050000"));  // a stake of eight digits
     test::TempDir tmp;
     const BetSaveResult saved = SaveBetFile(list, tmp.dir(), "20240526");
     ASSERT_TRUE(saved.written()) << saved.error;
@@ -184,8 +189,8 @@ TEST(BetFile, ASavedFileReadsBackAsTheSameRows) {
     back.append(bet("中山", "1", "単勝", "1"));  // what the user had stays first
     const BetReadResult r = ReadBetFile(back, saved.path);
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.added, 9);
-    ASSERT_EQ(back.size(), 10u);
+    EXPECT_EQ(r.added, 10);
+    ASSERT_EQ(back.size(), 11u);
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(back.lines()[i + 1], list.lines()[i]) << i;
 
     // A race date in the heading comes back as the rows' weekday.
@@ -195,6 +200,16 @@ TEST(BetFile, ASavedFileReadsBackAsTheSameRows) {
     ParseBetText(read, BetFileText(dated), ' ');
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read.lines()[0].place, "東京(日)");
+}
+
+TEST(BetFile, TheOpenDialogOffersTheDaysFilesFirst) {
+    const FixedClock clock({2024, 6, 3, 9, 0, 0});
+    EXPECT_EQ(BetFileDay(MeetingTable{}, clock), "240603");
+    Meeting m;
+    m.xDate = "20240601";
+    EXPECT_EQ(BetFileDay(MeetingTable({m}), clock), "240601");
+    EXPECT_EQ(BetOpenFilter("240601", "2406"),
+              "当日ﾌｧｲﾙ (240601*.bet)|240601*.bet|当月ﾌｧｲﾙ (2406*.bet)|2406*.bet|全てのﾌｧｲﾙ (*.*)|*.*");
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST(VoteLog, Files) {
     Meeting m;
     m.xDate = "20240601";
     EXPECT_EQ(AutoVoteLogPath(f, MeetingTable({m}), clock), tmp.dir() + "20240601.log");
+    EXPECT_EQ(VoteLogOpenFilter("20240601"), "当日ﾌｧｲﾙ (20240601*.log)|20240601*.log|LOGﾌｧｲﾙ (*.log)|*.log");
     m.xDate = "../../x";
     EXPECT_EQ(AutoVoteLogPath(f, MeetingTable({m}), clock), tmp.dir() + "20240603.log");
 }
