@@ -108,6 +108,18 @@ TEST_F(VoteBalanceTest, EachBetTypeHitsItsOwnSlotsOnly) {
     EXPECT_EQ(t->panels[2], "収支    39,830");
 }
 
+TEST_F(VoteBalanceTest, AThousandOnAWinPaying230Returns2300) {
+    put("20240526", "05", "11", PayoutRecord("20240526", "05", "11").win(1, "05", 230));
+    auto r = rows("20240526", {{"東京", "日", "11R", "単勝", "5", "1000"}});
+    const auto t = RunBalance(r, folders);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(r[0][10], "230");
+    EXPECT_EQ(t->stakes, 1000);
+    EXPECT_EQ(t->payouts, 2300);
+    EXPECT_EQ(t->balance, 1300);
+    EXPECT_EQ(t->panels[2], "収支     1,300");
+}
+
 TEST_F(VoteBalanceTest, ARowIsJudgedAgainstItsOwnDayVenueAndRace) {
     // Races 11 at Tokyo and Kyoto the same day; Kyoto's payouts only in the odds folder.
     put("20240526", "05", "11", PayoutRecord("20240526", "05", "11").win(1, "05", 230));
