@@ -39,7 +39,7 @@ test-asan: deps
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= record_dump odds_time ini settings feed text
+FUZZ_TARGETS ?= record_dump odds_time ini settings feed text bet_text vote_log
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_FUZZ=ON \

@@ -48,7 +48,9 @@ int runDemo(Context& ctx, const DemoArgs& args) {
             << "horses=" << made.horses << "\n"
             << "RaceDir=" << made.folders.race << "\n"
             << "MasterDir=" << made.folders.master << "\n"
-            << "OddsDir=" << made.folders.odds << "\n";
+            << "OddsDir=" << made.folders.odds << "\n"
+            << "bet_file=" << made.betFile << "\n";
+    for (const std::string& log : made.voteLogs) ctx.out << "vote_log=" << log << "\n";
     printTally(ctx.out, "total_", made.total);
     ctx.out << "meetings=" << made.meetings << "\n"
             << "store_files=" << made.storeFiles << "\n"

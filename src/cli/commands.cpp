@@ -22,6 +22,8 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addWatchCommand(app, chosen);
     addPredictCommand(app, chosen);
     addTablesCommand(app, chosen);
+    addBetsCommand(app, chosen);
+    addVoteLogCommand(app, chosen);
 }
 
 CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& summary) {

@@ -51,6 +51,8 @@ void addOddsMovementCommand(CLI::App& app, CommandBody& chosen);
 void addWatchCommand(CLI::App& app, CommandBody& chosen);
 void addPredictCommand(CLI::App& app, CommandBody& chosen);
 void addTablesCommand(CLI::App& app, CommandBody& chosen);
+void addBetsCommand(CLI::App& app, CommandBody& chosen);
+void addVoteLogCommand(CLI::App& app, CommandBody& chosen);
 
 // ---- helpers for the registrations --------------------------------------------------------
 

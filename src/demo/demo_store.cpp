@@ -9,6 +9,7 @@
 #include "core/records/atomic_file.h"
 #include "core/store/store_layout.h"
 #include "core/text/dates.h"
+#include "demo/demo_bets.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_format.h"
 #include "feed/feed_jv_link.h"
@@ -178,6 +179,14 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
     result.total.tally.errors += fileHillWork(result.feed, session.folders());
 
     result.folders = session.folders();
+    // The user's bets of the weekend: a bet file and the betting software's vote logs.
+    const DemoBetsResult bets = writeDemoBets(world, result.folders);
+    if (!bets.error.empty()) {
+        result.error = "cannot write the demo bets: " + bets.error;
+        return result;
+    }
+    result.betFile = bets.betFile;
+    result.voteLogs = bets.logs;
     for (const std::string& f : {result.folders.race, result.folders.master, result.folders.odds}) addSizeOf(f, result);
     result.meetings = session.meetings().Count();
     return result;

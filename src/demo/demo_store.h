@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/acquisition/download/download_flows.h"
 #include "core/records/folders.h"
@@ -39,6 +40,8 @@ struct DemoStoreResult {
     int meetings = 0;  // this week's meetings after the downloads
     long long storeFiles = 0;
     long long storeBytes = 0;
+    std::string betFile;                // the weekend's bet file in BetDir
+    std::vector<std::string> voteLogs;  // its vote logs in LogDir
 
     bool ok() const { return error.empty(); }
 };
@@ -47,7 +50,9 @@ struct DemoStoreResult {
 // before it) into the program folder, points the stand-in at it, names store folders inside the
 // program folder where the settings name none, and runs the downloads a user would: this week
 // with the supplement, the history, live odds, live results, the race-day changes and the
-// owners' colours; then it files the hill-gallop training as the companion tool does.
+// owners' colours; then it files the hill-gallop training as the companion tool does, and writes
+// the user's bets of the weekend: a bet file in BetDir and a vote log a racing day in LogDir
+// (demo_bets.h).
 DemoStoreResult CreateDemoStore(const DemoStoreOptions& options);
 
 }  // namespace velbrook::demo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/betting/vote_log_fixture.h"
+#include "core/records/code_tables.h"
 #include "demo/demo_store.h"
 #include "support/bad_store.h"
 #include "support/cli_runner.h"
@@ -51,6 +53,18 @@ class BadStoreCliTest : public ::testing::Test {
             if (runners > most || (runners == most && key < s_key)) most = runners, s_key = key;
         }
         ASSERT_GE(most, 8u);
+        // The day's vote log, with a bet of every type on the race.
+        const std::string venue = BabaName(s_key.substr(8, 2)), race = s_key.substr(10, 2) + "R";
+        test::writeBytes(s_temp->path() / "good" / "LOG" / (std::string(kDay) + ".log"),
+                         testing::logRecord(kDay, "1000",
+                                            {{venue, "日", race, "単勝", "1", "100"},
+                                             {venue, "日", race, "複勝", "2", "100"},
+                                             {venue, "日", race, "枠連", "1-2", "100"},
+                                             {venue, "日", race, "馬連", "1-2", "100"},
+                                             {venue, "日", race, "ワイド", "1-3", "100"},
+                                             {venue, "日", race, "馬単", "1→2", "100"},
+                                             {venue, "日", race, "３連複", "1-2-3", "100"},
+                                             {venue, "日", race, "３連単", "1→2→3", "100"}}));
         s_jockey = firstCode(s_temp->path() / "good" / "JRA-VAN" / "MASTER" / "KS");
         s_trainer = firstCode(s_temp->path() / "good" / "JRA-VAN" / "MASTER" / "CH");
     }
@@ -107,10 +121,15 @@ class BadStoreCliTest : public ::testing::Test {
         for (const char* type : {"umaren", "sanrentan"}) c.push_back(std::string("grid popular ") + type + k);
         c.push_back("grid onehorse 1" + k + " --triples");
         c.push_back("odds-movement " + s_key);
+        // The balance reads the race's payouts.
+        c.push_back(std::string("votelog --balance {home}/LOG/") + kDay + ".log");
+        c.push_back(std::string("votelog --totals {home}/LOG/") + kDay + ".log");
         return c;
     }
 
-    static CliRun run(const fs::path& home, const std::string& command) {
+    // {home} in the command stands for the program folder.
+    static CliRun run(const fs::path& home, std::string command) {
+        for (std::size_t at; (at = command.find("{home}")) != std::string::npos;) command.replace(at, 6, home.string());
         std::vector<std::string> words{"--home", home.string()};
         for (std::string& w : test::shellWords(command)) words.push_back(std::move(w));
         return test::runCli(words, {{"HOME", home.string()}});

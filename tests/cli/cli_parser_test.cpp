@@ -17,8 +17,8 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const std::vector<std::string> kCommands{"settings", "feed-settings", "demo-feed", "race",     "days",
-                                         "races",    "record",        "download",  "meetings", "demo"};
+const std::vector<std::string> kCommands{"settings", "feed-settings", "demo-feed", "race", "days", "races",
+                                         "record",   "download",      "meetings",  "demo", "bets", "votelog"};
 
 TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {
     const CliRun top = runCli({"--help"});
@@ -61,6 +61,11 @@ TEST(CliParser, MistakesNameTheCommand) {
         {{"demo", "--weeks=105"}, "velbrook-cli demo: --weeks"},
         {{"demo-feed", "--out", "x"}, "velbrook-cli demo-feed: --date"},
         {{"feed-settings", "--key=lost"}, "velbrook-cli feed-settings: --key"},
+        {{"bets", "read", "x.bet"}, "velbrook-cli bets: "},
+        {{"bets", "write", "x.tsv", "--day=20240230"}, "velbrook-cli bets: --day"},
+        {{"bets", "parse", "x.bet", "--day=20240601"}, "velbrook-cli bets: --day"},
+        {{"votelog"}, "velbrook-cli votelog: "},
+        {{"votelog", "x.log", "--sum"}, "velbrook-cli votelog: "},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--home", home};

@@ -5,9 +5,13 @@
 #include <charconv>
 
 #include "core/text/fixed_width.h"
+#include "core/text/width_conv.h"
 
 namespace velbrook {
 namespace {
+
+constexpr std::array<std::string_view, 9> kTypeTexts{"",     "単勝",   "複勝",   "枠連",  "馬連",
+                                                     "馬単", "ワイド", "３連複", "３連単"};
 
 // A horse or bracket number: the whole trimmed text must be digits; 0 for an empty or bad text.
 int numberOf(std::string_view text) {
@@ -19,6 +23,118 @@ int numberOf(std::string_view text) {
 }
 
 }  // namespace
+
+int BetTypeNumber(std::string_view text) {
+    const std::string narrow = ToNarrow(Trim(text));
+    for (int i = 1; i <= 8; ++i) {
+        if (narrow == ToNarrow(kTypeTexts[static_cast<std::size_t>(i)])) return i;
+    }
+    return 0;
+}
+
+std::string_view BetTypeOfNumber(int number) {
+    return number >= 1 && number <= 8 ? kTypeTexts[static_cast<std::size_t>(number)] : std::string_view();
+}
+
+int BetTypeHorses(std::string_view type) {
+    switch (BetTypeNumber(type)) {
+        case 1:
+        case 2:
+            return 1;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            return 2;
+        case 7:
+        case 8:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+const std::string& BetLine::column(int index) const {
+    static const std::string none;
+    switch (index) {
+        case 0:
+            return place;
+        case 1:
+            return race;
+        case 2:
+            return type;
+        case 3:
+            return uma1;
+        case 4:
+            return uma2;
+        case 5:
+            return uma3;
+        case 6:
+            return odds;
+        case 7:
+            return stake;
+        case 8:
+            return sent;
+        case 9:
+            return day;
+        default:
+            return none;
+    }
+}
+
+void BetLine::setColumn(int index, std::string text) {
+    std::string* slots[kColumns] = {&place, &race, &type, &uma1, &uma2, &uma3, &odds, &stake, &sent, &day};
+    if (index >= 0 && index < kColumns) *slots[index] = std::move(text);
+}
+
+std::vector<Column> BetListColumns() {
+    return {{"馬場", 1200, Align::Left},    {"発走", 600, Align::Center}, {"式別", 800, Align::Center},
+            {"軸", 600, Align::Center},     {"相1", 500, Align::Center},  {"相2", 500, Align::Center},
+            {"オッズ", 1000, Align::Right}, {"金額", 1000, Align::Right}, {"送出", 600, Align::Center},
+            {"開催日", 1500, Align::Center}};
+}
+
+std::size_t BetList::removeTicked() {
+    const auto kept = std::stable_partition(m_lines.begin(), m_lines.end(), [](const BetLine& l) { return !l.ticked; });
+    const auto removed = static_cast<std::size_t>(m_lines.end() - kept);
+    m_lines.erase(kept, m_lines.end());
+    return removed;
+}
+
+void BetList::tickAll(bool on) {
+    for (BetLine& l : m_lines) l.ticked = on;
+}
+
+void BetList::flipTick(std::size_t index) {
+    if (index < m_lines.size()) m_lines[index].ticked = !m_lines[index].ticked;
+}
+
+void BetList::setTick(std::size_t index, bool on) {
+    if (index < m_lines.size()) m_lines[index].ticked = on;
+}
+
+std::size_t BetList::tickedCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_lines.begin(), m_lines.end(), [](const BetLine& l) { return l.ticked; }));
+}
+
+bool BetList::setTickedStake(std::string_view amount) {
+    if (LeadingNumber(amount) < 100) return false;
+    for (BetLine& l : m_lines) {
+        if (l.ticked) l.stake = std::string(amount);
+    }
+    return true;
+}
+
+void BetList::sortByColumn(int column) {
+    if (column < 0 || column >= BetLine::kColumns) return;
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [column](const BetLine& a, const BetLine& b) { return a.column(column) < b.column(column); });
+}
+
+std::string BetListTip(std::size_t selectedRow, std::size_t count) {
+    return " " + std::to_string(selectedRow) + " / " + std::to_string(count);
+}
 
 bool BetList::append(BetLine line) {
     if (full()) return false;

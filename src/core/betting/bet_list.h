@@ -1,27 +1,49 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/grid/grid.h"
 #include "core/odds/odds_types.h"
 
 namespace velbrook {
 
-// One planned bet: place, race, bet type, up to three horses (brackets for "枠連"), the odds
-// when it was picked and the stake.
+// The eight bet types by their texts, in the vote log's numbering: 1 "単勝", 2 "複勝", 3 "枠連",
+// 4 "馬連", 5 "馬単", 6 "ワイド", 7 "３連複", 8 "３連単"; 0 for any other text. Narrow spellings
+// ("3連単", "ﾜｲﾄﾞ") and surrounding blanks are accepted.
+int BetTypeNumber(std::string_view text);
+// The text of type number 1..8; empty for any other number.
+std::string_view BetTypeOfNumber(int number);
+// Horses (or brackets) a bet of this type names: 1, 2 or 3; 0 for an unknown type.
+int BetTypeHorses(std::string_view type);
+
+// One row of the bet list: columns 0..9 of the list and the row's tick.
 struct BetLine {
-    std::string place;
-    std::string race;
-    std::string type;
-    std::string uma1, uma2, uma3;
-    std::string odds;
-    std::string stake;
+    std::string place;             // 0 "馬場": venue, with "(" weekday ")" when known
+    std::string race;              // 1 "発走": race number without "R"
+    std::string type;              // 2 "式別"
+    std::string uma1, uma2, uma3;  // 3..5 "軸", "相1", "相2": horse (or bracket) numbers
+    std::string odds;              // 6 "オッズ": the odds text when the row was added
+    std::string stake;             // 7 "金額": yen
+    std::string sent;              // 8 "送出": nothing is ever sent, so always empty
+    std::string day;               // 9 "開催日": the race date text, from the prediction window only
+    bool ticked = false;
+
+    static constexpr int kColumns = 10;
+    // Column 0..9; an empty text for any other index.
+    const std::string& column(int index) const;
+    // Sets column 0..9; other indexes are ignored.
+    void setColumn(int index, std::string text);
 
     bool operator==(const BetLine&) const = default;
 };
+
+// The list's columns: headers, widths in twips and alignments.
+std::vector<Column> BetListColumns();
 
 // The planned bets, in the order they were added; never more than kMaxLines.
 class BetList {
@@ -30,10 +52,27 @@ class BetList {
 
     const std::vector<BetLine>& lines() const { return m_lines; }
     std::size_t size() const { return m_lines.size(); }
+    bool empty() const { return m_lines.empty(); }
     bool full() const { return m_lines.size() >= kMaxLines; }
     // False, adding nothing, when the list is full.
     bool append(BetLine line);
+    // "全て削除".
     void clear() { m_lines.clear(); }
+
+    // "一部削除": removes the ticked rows, the others keep their order. Returns how many went.
+    std::size_t removeTicked();
+    // "オフ" / "オン": every row's tick.
+    void tickAll(bool on);
+    // A double click: flips one row's tick (an index out of range does nothing).
+    void flipTick(std::size_t index);
+    void setTick(std::size_t index, bool on);
+    std::size_t tickedCount() const;
+    // "金額変更": when the amount's numeric value is at least 100, the amount text becomes the
+    // stake of every ticked row; false, changing nothing, otherwise.
+    bool setTickedStake(std::string_view amount);
+    // A header click: sorts ascending on one column's text (plain byte order, as the list view
+    // compares texts); rows with equal texts keep their order. Column 10 and up do nothing.
+    void sortByColumn(int column);
 
   private:
     std::vector<BetLine> m_lines;
@@ -41,6 +80,9 @@ class BetList {
 
 // Shown when a bet finds the list full.
 inline constexpr std::string_view kBetListFullMessage = "最高２，７００件です。";
+
+// The list's tool tip: " " + selected row (1-based) + " / " + row count.
+std::string BetListTip(std::size_t selectedRow, std::size_t count);
 
 enum class BetAddResult {
     Added,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/betting/bet_keypad.h"
+
 namespace velbrook {
 namespace {
 
@@ -79,6 +81,130 @@ TEST(KaimeAdd, TheListHoldsAtMost2700Lines) {
     EXPECT_FALSE(list.append(BetLine{}));
     EXPECT_EQ(KaimeAdd(list, pick("単勝", "5"), "100"), BetAddResult::Full);
     EXPECT_EQ(kBetListFullMessage, "最高２，７００件です。");
+}
+
+BetLine row(std::string race, std::string type, std::string stake, bool ticked = false) {
+    BetLine l;
+    l.place = "東京(日)";
+    l.race = std::move(race);
+    l.type = std::move(type);
+    l.uma1 = "1";
+    l.stake = std::move(stake);
+    l.ticked = ticked;
+    return l;
+}
+
+std::vector<std::string> races(const BetList& list) {
+    std::vector<std::string> out;
+    for (const BetLine& l : list.lines()) out.push_back(l.race + (l.ticked ? "*" : ""));
+    return out;
+}
+
+TEST(BetList, TicksDeleteAndRestakeTheTickedRowsOnly) {
+    BetList list;
+    for (const char* r : {"1", "2", "3", "4"}) ASSERT_TRUE(list.append(row(r, "単勝", "100")));
+    list.flipTick(1);
+    list.flipTick(3);
+    list.flipTick(99);  // no such row
+    EXPECT_EQ(races(list), (std::vector<std::string>{"1", "2*", "3", "4*"}));
+    EXPECT_EQ(list.tickedCount(), 2u);
+
+    // "金額変更" takes an amount of 100 or more only.
+    EXPECT_FALSE(list.setTickedStake("00"));
+    EXPECT_FALSE(list.setTickedStake("99"));
+    EXPECT_EQ(list.lines()[1].stake, "100");
+    EXPECT_TRUE(list.setTickedStake("500"));
+    EXPECT_EQ(list.lines()[0].stake, "100");
+    EXPECT_EQ(list.lines()[1].stake, "500");
+    EXPECT_EQ(list.lines()[3].stake, "500");
+
+    // "一部削除" keeps the unticked rows in their order.
+    EXPECT_EQ(list.removeTicked(), 2u);
+    EXPECT_EQ(races(list), (std::vector<std::string>{"1", "3"}));
+    list.tickAll(true);
+    EXPECT_EQ(races(list), (std::vector<std::string>{"1*", "3*"}));
+    list.tickAll(false);
+    EXPECT_EQ(list.removeTicked(), 0u);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(BetListTip(2, list.size()), " 2 / 2");
+}
+
+TEST(BetList, SortsAscendingOnAColumnsTextAndKeepsTiesInOrder) {
+    BetList list;
+    list.append(row("9", "馬連", "300"));
+    list.append(row("10", "単勝", "100", true));
+    list.append(row("9", "単勝", "200"));
+    list.append(row("11", "馬連", "100"));
+    list.sortByColumn(1);  // texts, as the list compares them: "10" < "11" < "9"
+    EXPECT_EQ(races(list), (std::vector<std::string>{"10*", "11", "9", "9"}));
+    EXPECT_EQ(list.lines()[2].stake, "300");  // the two 9s keep their order
+    list.sortByColumn(7);
+    EXPECT_EQ(races(list), (std::vector<std::string>{"10*", "11", "9", "9"}));
+    EXPECT_EQ(list.lines()[3].stake, "300");
+    list.sortByColumn(10);  // no such column
+    EXPECT_EQ(list.lines()[3].stake, "300");
+}
+
+TEST(BetList, ColumnsByIndexAndTheBetTypes) {
+    BetLine l;
+    for (int c = 0; c < BetLine::kColumns; ++c) l.setColumn(c, "c" + std::to_string(c));
+    l.setColumn(10, "none");
+    EXPECT_EQ(l.place, "c0");
+    EXPECT_EQ(l.stake, "c7");
+    EXPECT_EQ(l.sent, "c8");
+    EXPECT_EQ(l.day, "c9");
+    EXPECT_EQ(l.column(5), "c5");
+    EXPECT_EQ(l.column(-1), "");
+    ASSERT_EQ(BetListColumns().size(), 10u);
+    EXPECT_EQ(BetListColumns()[9].header, "開催日");
+
+    const char* types[] = {"単勝", "複勝", "枠連", "馬連", "馬単", "ワイド", "３連複", "３連単"};
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(BetTypeNumber(types[i - 1]), i);
+        EXPECT_EQ(BetTypeOfNumber(i), types[i - 1]);
+    }
+    EXPECT_EQ(BetTypeNumber(" 3連単 "), 8);
+    EXPECT_EQ(BetTypeNumber("ﾜｲﾄﾞ"), 6);
+    EXPECT_EQ(BetTypeNumber("WIN5"), 0);
+    EXPECT_EQ(BetTypeHorses("枠連"), 2);
+    EXPECT_EQ(BetTypeHorses("３連複"), 3);
+    EXPECT_EQ(BetTypeHorses(""), 0);
+}
+
+TEST(Keypad, TypesTheUnitStake) {
+    struct Case {
+        const char* display;
+        int key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 0, "1"},  // "０" on an empty display
+        {"", kKeypadDoubleZero, "1"},
+        {"", 7, "7"},
+        {"0", 0, "1"},  // a display worth 0 is empty
+        {"1", 0, "10"},
+        {"1", kKeypadDoubleZero, "100"},
+        {"1234", 5, "12345"},
+        {"1234", kKeypadDoubleZero, "123400"},
+        {"12345", 6, "12345"},  // five characters take nothing more
+        {"-5", 3, "53"},        // the value shown is absolute
+        {"500", kKeypadClear, ""},
+        {" 20", 0, "200"},
+        {"abc", 3, "3"},
+        {"300", 12, "300"},  // no such key
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeypadPress(c.display, c.key), c.shown) << c.display << " " << c.key;
+    EXPECT_TRUE(KeypadSetsStake(0));
+    EXPECT_TRUE(KeypadSetsStake(kKeypadDoubleZero));
+    EXPECT_FALSE(KeypadSetsStake(kKeypadClear));
+    EXPECT_EQ(KeypadCaption(0), "０");
+    EXPECT_EQ(KeypadCaption(9), "９");
+    EXPECT_EQ(KeypadCaption(kKeypadDoubleZero), "00");
+    EXPECT_EQ(KeypadCaption(kKeypadClear), "Ｃ");
+    EXPECT_EQ(UnitStakeOf(""), "100");
+    EXPECT_EQ(UnitStakeOf("0"), "100");
+    EXPECT_EQ(UnitStakeOf(" 500"), "500");
+    EXPECT_EQ(UnitStakeOf("x"), "100");
 }
 
 }  // namespace
