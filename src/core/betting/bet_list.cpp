@@ -20,6 +20,11 @@ int numberOf(std::string_view text) {
 
 }  // namespace
 
+std::string UnitStake(const Settings& settings) {
+    const std::string stake = Trim(settings.BetMoney);
+    return numberOf(stake) > 0 ? stake : std::string("100");
+}
+
 bool BetList::append(BetLine line) {
     if (full()) return false;
     m_lines.push_back(std::move(line));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/odds/odds_types.h"
+#include "core/store/settings.h"
 
 namespace velbrook {
 
@@ -38,6 +39,10 @@ class BetList {
   private:
     std::vector<BetLine> m_lines;
 };
+
+// The stake of a newly added bet: the unit stake of the settings (BetMoney) trimmed, 100 when it
+// is empty or not a positive whole number.
+std::string UnitStake(const Settings& settings);
 
 // Shown when a bet finds the list full.
 inline constexpr std::string_view kBetListFullMessage = "最高２，７００件です。";

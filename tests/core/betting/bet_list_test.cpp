@@ -81,5 +81,19 @@ TEST(KaimeAdd, TheListHoldsAtMost2700Lines) {
     EXPECT_EQ(kBetListFullMessage, "最高２，７００件です。");
 }
 
+TEST(UnitStake, TakesTheSettingsStakeOrAHundred) {
+    struct Case {
+        const char* stored;
+        const char* stake;
+    };
+    for (const Case& c : {Case{"", "100"}, Case{" 500 ", "500"}, Case{"0", "100"}, Case{"abc", "100"},
+                          Case{"-200", "100"}, Case{"1000", "1000"}}) {
+        SCOPED_TRACE(c.stored);
+        Settings s;
+        s.BetMoney = c.stored;
+        EXPECT_EQ(UnitStake(s), c.stake);
+    }
+}
+
 }  // namespace
 }  // namespace velbrook
