@@ -63,18 +63,6 @@ int rowOfHorse(const Grid& oddsList, int horse) {
     return -1;
 }
 
-int rowOfKey(const OddsMatrix& m, int horse) {
-    for (std::size_t i = 0; i < m.rowKey.size(); ++i)
-        if (m.rowKey[i] == horse) return static_cast<int>(i);
-    return -1;
-}
-
-int columnOfKey(const OddsMatrix& m, int horse) {
-    for (std::size_t j = 1; j < m.columnKey.size(); ++j)
-        if (m.columnKey[j] == horse) return static_cast<int>(j);
-    return -1;
-}
-
 void clickCell(GridView& v, int row, int column) {
     v.scrollTo(v.model()->index(row, column));
     const QRect r = v.visualRect(v.model()->index(row, column));
@@ -574,12 +562,18 @@ class FrmOddsTest : public QObject {
         QVERIFY(y);
         // The favourite's line is the thick one.
         const QString favourite = qs(win.series[static_cast<std::size_t>(win.favourite)].label);
+        const int favouriteHorse = win.series[static_cast<std::size_t>(win.favourite)].horses.at(0);
+        const QString named = favourite + qs(" ") + qs(odds.race()->uma(favouriteHorse)->Bamei);
+        int namedLines = 0;
         for (QAbstractSeries* s : chart.chart().series()) {
             auto* line = qobject_cast<QLineSeries*>(s);
             QVERIFY(line);
-            QCOMPARE(line->pen().widthF() > 2, line->name() == favourite);
+            namedLines += line->name() == named;
+            // Each horse's line carries its number and name.
+            QCOMPARE(line->pen().widthF() > 2, line->name().section(u' ', 0, 0) == favourite);
             for (const QPointF& p : line->points()) QVERIFY(p.y() >= y->min() && p.y() <= y->max());
         }
+        QVERIFY(namedLines >= 1);
         // The tool tip gives the snapshot's exact figure.
         const auto& first = win.series[static_cast<std::size_t>(win.favourite)].odds[0];
         QVERIFY(first);
@@ -650,15 +644,14 @@ class FrmOddsTest : public QObject {
         QCOMPARE(odds->combo(5).currentIndex(), odds->race()->CurWak.SrtTanUma(1));
         QCOMPARE(odds->combo(5).count(), odds->race()->RaceTosu + 1);
 
-        // A race whose odds are gone: the window closes and says why.
-        const QString bare = d->keyOf(rows[2]);
-        const std::filesystem::path oddsDay = std::filesystem::path(d->session().folders().odds) /
-                                              bare.left(4).toStdString() / bare.left(8).toStdString();
+        // A race whose odds are gone (the live series and the stored final odds): the window
+        // closes and says why.
+        const std::string bare = d->keyOf(rows[2]).toStdString();
         int removed = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(oddsDay)) {
-            if (entry.path().filename().string().find(bare.toStdString()) != std::string::npos) {
-                std::filesystem::remove(entry.path());
-                ++removed;
+        for (const std::string& area : {d->session().folders().odds, d->session().folders().race}) {
+            const std::filesystem::path day = std::filesystem::path(area) / bare.substr(0, 4) / bare.substr(0, 8);
+            for (const char* kind : {"ZO", "UO", "WO", "SO", "YO", "QO"}) {
+                for (const char* ext : {".odz", ".txt"}) removed += std::filesystem::remove(day / (kind + bare + ext));
             }
         }
         QVERIFY(removed > 0);
@@ -692,7 +685,7 @@ class FrmOddsTest : public QObject {
         auto d = opened();
         QVERIFY(d);
         frmODDS* odds = d->w->oddsWindow();
-        QCOMPARE(odds->size(), QSize(1080, 720));  // no placement stored yet
+        QCOMPARE(odds->size(), QSize(1280, 760));  // no placement stored yet
         odds->resize(300, 200);
         QCOMPARE(odds->size(), QSize(800, 549));  // 12000 x 8235 twips
         const int narrow = odds->rightTabs().width();

@@ -120,7 +120,8 @@ class GridViewTest : public QObject {
         QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
                  QColor(255, 255, 255));
         QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), 10.0);
-        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), qs(model.grid().columns()[2].header));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(),
+                 QString::fromStdString(model.grid().columns()[2].header));
         // A new grid brings its own plain headers.
         model.setGrid(sampleGrid(""));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), qs("馬名"));

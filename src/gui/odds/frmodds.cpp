@@ -52,9 +52,9 @@ namespace {
 // Twips of the area above the tabs, and of the left tab control's width.
 constexpr int kTopTwips = 1200;
 constexpr int kLeftTabTwips = 5160;
-// Without a stored placement the window opens at this size (twips), room for an 18-runner matrix.
-constexpr int kDefaultWidth = 16200;
-constexpr int kDefaultHeight = 10800;
+// Without a stored placement the window opens at this size (twips): a 12-runner matrix in full.
+constexpr int kDefaultWidth = 19200;
+constexpr int kDefaultHeight = 11400;
 
 constexpr std::array<const char16_t*, kBetTypeCount> kMenuCaptions{u"枠連(&Z)", u"馬連(&U)",   u"ワイド(&W)",
                                                                    u"馬単(&S)", u"３連複(&Y)", u"３連単(&Q)"};
@@ -399,6 +399,8 @@ void frmODDS::render(std::shared_ptr<OddsBuild> build) {
         activateWindow();
     }
     m_shownOnce = true;
+    // The chart follows the race and its newest snapshots; one still coming is of the race before.
+    m_movementJob.cancel();
     m_movementFor.clear();
     requestMovement();
     Q_EMIT shown();
@@ -554,10 +556,16 @@ void frmODDS::requestMovement() {
     if (wanted == m_movementFor) return;
     m_movementFor = wanted;
     m_chart->clear(QStringLiteral("読み込み中…"));
+    // The names of the race asked for, whatever is shown when the chart comes.
+    std::vector<std::string> names(1);
+    for (int h = 1; h <= m_race->RaceTosu; ++h) {
+        const SyussoUma* u = m_race->uma(h);
+        names.push_back(u ? u->Bamei : std::string());
+    }
     m_movementJob.start([folders = m_ctx.session.folders(), key = m_race->raceKey,
                          type] { return BuildOddsMovement(folders, key, type, 10); },
-                        [this](OddsMovement movement) {
-                            m_chart->setMovement(std::move(movement));
+                        [this, names = std::move(names)](OddsMovement movement) {
+                            m_chart->setMovement(std::move(movement), names);
                             Q_EMIT movementShown();
                         });
 }

@@ -38,13 +38,25 @@ std::optional<QDateTime> timeOf(const std::string& t) {
     return d;
 }
 
-// Distinct colours for up to 18 lines, the horses' order kept.
-QColor lineColour(int i, int count) {
-    const int hue = (i * 360 / std::max(count, 1) + (i % 2) * 180 / std::max(count, 1)) % 360;
-    return QColor::fromHsv(hue, 220, i % 3 == 2 ? 150 : 200);
+// Colours far enough apart for 18 lines side by side.
+QColor lineColour(int i) {
+    static constexpr std::array<QRgb, 18> kColours{0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd, 0x8c564b,
+                                                   0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf, 0x393b79, 0x637939,
+                                                   0x8c6d31, 0x843c39, 0x7b4173, 0x3182bd, 0xe6550d, 0x31a354};
+    return QColor(kColours[static_cast<std::size_t>(i) % kColours.size()]);
 }
 
 QString oddsText(double odds) { return QString::number(odds, 'f', 1); }
+
+// A horse's line carries its name in the legend.
+QString legendText(const MovementSeries& line, const std::vector<std::string>& names) {
+    QString text = qs(line.label);
+    if (line.horses.size() == 1) {
+        const auto h = static_cast<std::size_t>(line.horses[0]);
+        if (h < names.size() && !names[h].empty()) text += QStringLiteral(" ") + qs(names[h]);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -97,7 +109,7 @@ void OddsChart::clear(const QString& note) {
     m_note->setText(note);
 }
 
-void OddsChart::setMovement(OddsMovement movement) {
+void OddsChart::setMovement(OddsMovement movement, const std::vector<std::string>& names) {
     clear(QString());
     m_movement = std::move(movement);
     const OddsMovement& m = m_movement;
@@ -129,7 +141,7 @@ void OddsChart::setMovement(OddsMovement movement) {
     xAxis->setTitleText(QStringLiteral("時刻"));
     auto* yAxis = new QLogValueAxis;
     yAxis->setBase(10);
-    yAxis->setLabelFormat(QStringLiteral("%.1f"));
+    yAxis->setLabelFormat(QStringLiteral("%g"));
     yAxis->setTitleText(QStringLiteral("オッズ"));
     yAxis->setMinorTickCount(8);
     m_chart->addAxis(xAxis, Qt::AlignBottom);
@@ -137,7 +149,7 @@ void OddsChart::setMovement(OddsMovement movement) {
 
     for (int s = 0; s < count; ++s) {
         const MovementSeries& line = m.series[static_cast<std::size_t>(s)];
-        QPen pen(lineColour(s, count));
+        QPen pen(lineColour(s));
         pen.setWidthF(s == m.favourite ? 3.5 : 1.5);
         int pieces = 0;
         QLineSeries* piece = nullptr;
@@ -151,7 +163,7 @@ void OddsChart::setMovement(OddsMovement movement) {
             high = std::max(high, odds);
             if (!piece) {
                 piece = new QLineSeries;
-                piece->setName(qs(line.label));
+                piece->setName(legendText(line, names));
                 piece->setPen(pen);
                 piece->setPointsVisible(true);
                 m_chart->addSeries(piece);
@@ -175,10 +187,21 @@ void OddsChart::setMovement(OddsMovement movement) {
     }
     // Whole decades around the figures keep the log axis readable.
     yAxis->setRange(std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high * 1.0001))));
+    // Ticks on whole clock minutes: the smallest step of 5, 10, 15, 30 or 60 giving at most 8.
     const auto [first, lastX] = std::minmax_element(m_x.begin(), m_x.end());
-    const qint64 margin = std::max<qint64>(60 * 1000, (*lastX - *first) / 40);
-    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(*first - margin), QDateTime::fromMSecsSinceEpoch(*lastX + margin));
-    xAxis->setTickCount(std::clamp(static_cast<int>(m.times.size()), 2, 9));
+    const qint64 offset = static_cast<qint64>(QDateTime::fromMSecsSinceEpoch(*first).offsetFromUtc()) * 1000;
+    qint64 lo = 0;
+    qint64 hi = 0;
+    for (const qint64 minutes : {5, 10, 15, 30, 60}) {
+        const qint64 step = minutes * 60 * 1000;
+        lo = (*first + offset) / step * step - offset;
+        hi = ((*lastX + offset) / step + 1) * step - offset;
+        if ((hi - lo) / step + 1 <= 8 || minutes == 60) {
+            xAxis->setTickCount(static_cast<int>((hi - lo) / step) + 1);
+            break;
+        }
+    }
+    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(lo), QDateTime::fromMSecsSinceEpoch(hi));
     m_chart->setTitle(m_types->currentText() + QStringLiteral("オッズの推移"));
     const bool final = std::find(m.times.begin(), m.times.end(), std::string("確定")) != m.times.end();
     m_note->setText(

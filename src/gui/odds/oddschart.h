@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "core/odds/odds_movement.h"
 
@@ -28,8 +30,9 @@ class OddsChart final : public QWidget {
     QComboBox& typeList() { return *m_types; }
     MovementType type() const;
 
-    // Draws a movement (replacing what was drawn); one without snapshots shows a note.
-    void setMovement(OddsMovement movement);
+    // Draws a movement (replacing what was drawn); one without snapshots shows a note. names[h]
+    // is horse h's name, shown with its line of the win or place odds.
+    void setMovement(OddsMovement movement, const std::vector<std::string>& names = {});
     // Empties the chart, showing the text instead.
     void clear(const QString& note);
     const OddsMovement& movement() const { return m_movement; }
