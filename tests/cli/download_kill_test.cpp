@@ -392,7 +392,8 @@ TEST(SlowStoreLimits, AFullDiskStopsTheDownloadAndKeepsTheOldFiles) {
     // The store's write-error message for the failing file, with the system's reason.
     const std::string err = fileText(root / "cli-err.txt");
     const StoreError full = StoreErrorFromErrno(EFBIG);
-    EXPECT_NE(err.find("Err " + std::to_string(full.number) + " " + full.description), std::string::npos) << err;
+    EXPECT_EQ(full.number, 61);
+    EXPECT_NE(err.find("Err 61 " + full.description), std::string::npos) << err;
     EXPECT_EQ(difference(storeOf(root), before), "");
     EXPECT_EQ(temporaries(root), std::vector<fs::path>{});
 

@@ -21,7 +21,6 @@
 
 #include "core/app/session.h"
 #include "core/race/race_state.h"
-#include "demo/demo_store.h"
 #include "gui/app/frmmain.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/tabrows.h"
@@ -93,12 +92,7 @@ struct DemoMain {
     std::unique_ptr<frmMain> w;
 
     explicit DemoMain(const QString& home) {
-        Settings& s = g->store.settings();
-        const QDir dir(home);
-        s.Dir[0] = dir.filePath(qs("JRA-VAN/RACE")).toStdString() + "/";
-        s.Dir[1] = dir.filePath(qs("JRA-VAN/MASTER")).toStdString() + "/";
-        s.Dir[2] = dir.filePath(qs("JRA-VAN/ODDS")).toStdString() + "/";
-        g->store.session().refreshFolders();
+        guitest::UseDemoStore(*g, home);
         w = std::make_unique<frmMain>(g->ctx);
         w->show();
         w->showNewestRace();
@@ -143,13 +137,8 @@ class FrmRaceTest : public QObject {
         QVERIFY(m_home.isValid());
         // The held build below must not keep the next one from a worker.
         QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
-        qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
-        demo::DemoStoreOptions options;
-        options.home = m_home.path().toStdString();
-        options.now = LocalDateTime{2024, 5, 27, 0, 0, 0};
-        options.world.weeks = 0;
-        const demo::DemoStoreResult made = demo::CreateDemoStore(options);
-        QVERIFY2(made.ok(), made.error.c_str());
+        const std::string error = guitest::MakeDemoStore(m_home.path());
+        QVERIFY2(error.empty(), error.c_str());
     }
 
     void theMainWindowOpensItAndItShowsEveryTab() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDir>
 #include <QImage>
 #include <memory>
 
 #include "core/race/race_store_fixture.h"
+#include "demo/demo_store.h"
 #include "feed/feed_jv_link.h"
 #include "gui/app/appcontext.h"
 #include "scripted_dialogs.h"
@@ -39,5 +41,26 @@ struct GuiStore {
         img.save(QString::fromStdString(p.path), "BMP");
     }
 };
+
+// A demo store in home for the weekend of 25/26 May 2024 (no earlier weeks), as `velbrook-cli demo`
+// makes it; empty when made, else why not.
+inline std::string MakeDemoStore(const QString& home) {
+    qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
+    demo::DemoStoreOptions options;
+    options.home = home.toStdString();
+    options.now = LocalDateTime{2024, 5, 27, 0, 0, 0};
+    options.world.weeks = 0;
+    return demo::CreateDemoStore(options).error;
+}
+
+// Points the store's folder settings at the demo store in home.
+inline void UseDemoStore(GuiStore& g, const QString& home) {
+    Settings& s = g.store.settings();
+    const QDir dir(home);
+    s.Dir[0] = dir.filePath(QStringLiteral("JRA-VAN/RACE")).toStdString() + "/";
+    s.Dir[1] = dir.filePath(QStringLiteral("JRA-VAN/MASTER")).toStdString() + "/";
+    s.Dir[2] = dir.filePath(QStringLiteral("JRA-VAN/ODDS")).toStdString() + "/";
+    g.store.session().refreshFolders();
+}
 
 }  // namespace velbrook::gui::guitest

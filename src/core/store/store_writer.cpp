@@ -60,6 +60,7 @@ StoreError StoreErrorFromErrno(int err) {
             break;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:  // a file-size limit is, to the user, no more room
             e = {61, "ディスクがいっぱいです。"};
             break;
         case EACCES:

@@ -297,7 +297,7 @@ TEST(StoreWriteErrorMessageTest, ErrnoMapping) {
     };
     for (const Case& c :
          {Case{EIO, 57, true}, Case{EROFS, 57, true}, Case{ENOSPC, 61, false}, Case{EACCES, 70, false},
-          Case{EPERM, 70, false}, Case{ENOENT, 76, false}, Case{EFBIG, 75, true}, Case{EISDIR, 75, true}}) {
+          Case{EPERM, 70, false}, Case{ENOENT, 76, false}, Case{EFBIG, 61, false}, Case{EISDIR, 75, true}}) {
         StoreError e = StoreErrorFromErrno(c.err);
         EXPECT_EQ(e.number, c.number) << c.err;
         // the system's own reason follows the Japanese text
@@ -343,8 +343,8 @@ TEST_F(StoreWriterTest, WriteFailureIsReportedOnceAndKeepsTheOldFile) {
     EXPECT_FALSE(r.horseRun.has_value());  // the download stops at the first failure
     ASSERT_EQ(m_observer.messages.size(), 1u);
     const std::string& m = m_observer.messages[0];
-    EXPECT_EQ(m.rfind(path + "\r\nErr 75 ", 0), 0u) << m;
-    EXPECT_NE(m.find("\r\n\r\nハードディスクの異常が考えられます\r\n"), std::string::npos) << m;
+    EXPECT_EQ(m.rfind(path + "\r\nErr 61 ディスクがいっぱいです。", 0), 0u) << m;
+    EXPECT_EQ(m.find("ハードディスクの異常"), std::string::npos) << m;
     EXPECT_EQ(r.main.detail, m);
     EXPECT_EQ(read(path), old + "\r\n");
     EXPECT_EQ(allFiles().size(), 1u);  // no temporary file left behind

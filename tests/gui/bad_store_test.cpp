@@ -1,0 +1,83 @@
+#include "support/bad_store.h"
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/app/session.h"
+#include "gui/app/frmmain.h"
+#include "gui/race/frmrace.h"
+#include "gui/race/tabrows.h"
+#include "gui_fixture.h"
+#include "gui_test_main.h"
+
+using namespace velbrook;
+using namespace velbrook::gui;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+// The main and race windows on a demo store whose day files and masters are damaged in every way
+// (each file its own, by a seed): every race of the day opens and every tab shows, without a crash
+// and with the windows ready for the next pick.
+class BadStoreTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_home;
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        const std::string error = guitest::MakeDemoStore(m_home.path());
+        QVERIFY2(error.empty(), error.c_str());
+    }
+
+    void everyRaceAndTabOpensOnDamagedFiles() {
+        guitest::GuiStore g;
+        guitest::UseDemoStore(g, m_home.path());
+        frmMain w(g.ctx);
+        w.show();
+        w.showNewestRace();
+        const int races = w.raceList().topLevelItemCount();
+        QVERIFY(races >= 12);
+        // The races are listed; now every file the race window reads for that day goes bad, each
+        // its own way, but the races' RA files, so each race still opens.
+        const std::string day = w.raceList().topLevelItem(0)->text(8).left(8).toStdString();
+        const int damaged = test::damageFiles(
+            fs::path(m_home.path().toStdString()) / "JRA-VAN", test::Damage::Mixed,
+            [&](const fs::path& p) {
+                const std::string s = p.string();
+                return p.filename().string().rfind("RA", 0) != 0 &&
+                       (s.find("/" + day + "/") != std::string::npos || s.find("/MASTER/KS/") != std::string::npos ||
+                        s.find("/MASTER/CH/") != std::string::npos || s.find("/MASTER/UM/") != std::string::npos);
+            },
+            11u);
+        QVERIFY(damaged > 100);
+        for (int row = 0; row < races; ++row) {
+            w.pickRace(row);
+            w.waitForRace();
+            w.pressButton(0);
+            QVERIFY(QTest::qWaitFor([&] { return w.raceWindow() && !w.raceWindow()->busy(); }, 30000));
+            frmRACE& race = *w.raceWindow();
+            QCOMPARE(race.data().raceKey, w.raceList().topLevelItem(row)->text(8).toStdString());
+            for (TabRows* tabs : {&race.leftTabs(), &race.rightTabs()}) {
+                for (int t = 0; t < tabs->count(); ++t) {
+                    tabs->setCurrentIndex(t);
+                    QCoreApplication::processEvents();
+                    QCOMPARE(tabs->currentIndex(), t);
+                }
+            }
+        }
+        QVERIFY(w.raceList().isEnabled());
+    }
+};
+
+VELBROOK_GUI_TEST_MAIN(BadStoreTest)
+#include "bad_store_test.moc"
