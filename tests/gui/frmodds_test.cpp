@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,7 +28,6 @@
 #include "core/odds/odds_movement.h"
 #include "core/race/load_race.h"
 #include "core/text/fixed_width.h"
-#include "demo/demo_store.h"
 #include "gui/app/frmmain.h"
 #include "gui/odds/oddschart.h"
 #include "gui/race/frmrace.h"
@@ -79,12 +77,7 @@ struct DemoMain {
     std::unique_ptr<frmMain> w;
 
     explicit DemoMain(const QString& home) {
-        Settings& s = g->store.settings();
-        const QDir dir(home);
-        s.Dir[0] = dir.filePath(qs("JRA-VAN/RACE")).toStdString() + "/";
-        s.Dir[1] = dir.filePath(qs("JRA-VAN/MASTER")).toStdString() + "/";
-        s.Dir[2] = dir.filePath(qs("JRA-VAN/ODDS")).toStdString() + "/";
-        g->store.session().refreshFolders();
+        guitest::UseDemoStore(*g, home);
         w = std::make_unique<frmMain>(g->ctx);
         w->show();
         w->showNewestRace();
@@ -132,13 +125,8 @@ class FrmOddsTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_home.isValid());
-        qputenv("VELBROOK_CREDENTIAL_STORE", "memory");
-        demo::DemoStoreOptions options;
-        options.home = m_home.path().toStdString();
-        options.now = LocalDateTime{2024, 5, 27, 0, 0, 0};
-        options.world.weeks = 0;
-        const demo::DemoStoreResult made = demo::CreateDemoStore(options);
-        QVERIFY2(made.ok(), made.error.c_str());
+        const std::string error = guitest::MakeDemoStore(m_home.path());
+        QVERIFY2(error.empty(), error.c_str());
     }
 
     void theMainWindowAndTheRaceWindowOpenIt() {
