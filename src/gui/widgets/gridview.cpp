@@ -50,6 +50,11 @@ void GridView::setGrid(Grid grid) {
     for (int c = 0; c < widths.size(); ++c) setColumnWidth(c, widths[c]);
 }
 
+void GridView::setGrid(Grid grid, std::vector<Cell> headerCells) {
+    setGrid(std::move(grid));
+    m_model->setHeaderCells(std::move(headerCells));
+}
+
 void GridView::applyGeometry() {
     const Grid& g = m_model->grid();
     for (std::size_t c = 0; c < g.columnCount(); ++c) {
