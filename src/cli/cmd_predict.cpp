@@ -124,6 +124,28 @@ class CaseReader {
 
 OrderedJson lines(const SuggestedLines& l) { return OrderedJson(l); }
 
+// The members an odds or date-number pattern shares, in the order the output lists them.
+template <class Pattern>
+void putPattern(OrderedJson& q, const Pattern& p) {
+    q["HyokaText"] = p.HyokaText;
+    q["UmaNo"] = p.UmaNo;
+    q["Mark"] = p.Mark;
+    q["MarkByHorse"] = p.MarkByHorse;
+    q["UmaRen"] = lines(p.UmaRen);
+    q["WakRen"] = lines(p.WakRen);
+    q["UmaTan"] = lines(p.UmaTan);
+    q["UmaFuk3"] = lines(p.UmaFuk3);
+    q["UmaTan3"] = lines(p.UmaTan3);
+}
+
+// The quinella, exacta and trio lines that end a method's output.
+template <class Result>
+void putPairAndTrioLines(OrderedJson& j, const Result& r) {
+    j["UmaRen"] = lines(r.UmaRen);
+    j["UmaTan"] = lines(r.UmaTan);
+    j["UmaFuk3"] = lines(r.UmaFuk3);
+}
+
 OrderedJson zeros(int n) { return OrderedJson(std::vector<int>(static_cast<std::size_t>(std::max(n, 0)), 0)); }
 
 OrderedJson runYosouCase(const CaseReader& in) {
@@ -139,9 +161,7 @@ OrderedJson runYosouCase(const CaseReader& in) {
     j["Point"] = r.Point;
     j["Ninki"] = r.Ninki;
     j["Mark"] = r.Mark;
-    j["UmaRen"] = lines(r.UmaRen);
-    j["UmaTan"] = lines(r.UmaTan);
-    j["UmaFuk3"] = lines(r.UmaFuk3);
+    putPairAndTrioLines(j, r);
     return j;
 }
 
@@ -163,15 +183,7 @@ OrderedJson runHonCase(const CaseReader& in, const StatTables& tables) {
     for (const HonPattern& p : r.patterns) {
         OrderedJson q;
         q["Hyoka"] = p.Hyoka;
-        q["HyokaText"] = p.HyokaText;
-        q["UmaNo"] = p.UmaNo;
-        q["Mark"] = p.Mark;
-        q["MarkByHorse"] = p.MarkByHorse;
-        q["UmaRen"] = lines(p.UmaRen);
-        q["WakRen"] = lines(p.WakRen);
-        q["UmaTan"] = lines(p.UmaTan);
-        q["UmaFuk3"] = lines(p.UmaFuk3);
-        q["UmaTan3"] = lines(p.UmaTan3);
+        putPattern(q, p);
         j["patterns"].push_back(std::move(q));
     }
     return j;
@@ -235,9 +247,7 @@ OrderedJson runClsCase(const CaseReader& in) {
     j["Ninki"] = r.Ninki;
     j["Point"] = r.Point;
     j["Mark"] = r.Mark;
-    j["UmaRen"] = lines(r.UmaRen);
-    j["UmaTan"] = lines(r.UmaTan);
-    j["UmaFuk3"] = lines(r.UmaFuk3);
+    putPairAndTrioLines(j, r);
     return j;
 }
 
@@ -258,9 +268,7 @@ OrderedJson runDmCase(const CaseReader& in) {
     j["Axis"] = r.Axis;
     j["Mark"] = r.Mark;
     j["Ninki"] = r.Ninki;
-    j["UmaRen"] = lines(r.UmaRen);
-    j["UmaTan"] = lines(r.UmaTan);
-    j["UmaFuk3"] = lines(r.UmaFuk3);
+    putPairAndTrioLines(j, r);
     return j;
 }
 
@@ -275,15 +283,7 @@ OrderedJson runDrCase(const CaseReader& in, const StatTables& tables) {
     j["patterns"] = OrderedJson::array();
     for (const DrPattern& p : r.patterns) {
         OrderedJson q;
-        q["HyokaText"] = p.HyokaText;
-        q["UmaNo"] = p.UmaNo;
-        q["Mark"] = p.Mark;
-        q["MarkByHorse"] = p.MarkByHorse;
-        q["UmaRen"] = lines(p.UmaRen);
-        q["WakRen"] = lines(p.WakRen);
-        q["UmaTan"] = lines(p.UmaTan);
-        q["UmaFuk3"] = lines(p.UmaFuk3);
-        q["UmaTan3"] = lines(p.UmaTan3);
+        putPattern(q, p);
         q["UmaJk"] = p.UmaJk;
         j["patterns"].push_back(std::move(q));
     }

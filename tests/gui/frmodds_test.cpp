@@ -71,21 +71,11 @@ std::optional<Rgb> back(const GridView& v, int row, int column) {
     return v.grid().cell(static_cast<std::size_t>(row), static_cast<std::size_t>(column)).back;
 }
 
-// A main window on the demo store, its newest meeting day listed.
-struct DemoMain {
-    std::unique_ptr<guitest::GuiStore> g = std::make_unique<guitest::GuiStore>();
-    std::unique_ptr<frmMain> w;
-
-    explicit DemoMain(const QString& home) {
-        guitest::UseDemoStore(*g, home);
-        w = std::make_unique<frmMain>(g->ctx);
-        w->show();
-        w->showNewestRace();
-    }
+// The demo main window with the odds window's helpers.
+struct DemoMain : guitest::DemoMainWindow {
+    using DemoMainWindow::DemoMainWindow;
 
     Session& session() { return g->store.session(); }
-    int runners(int row) const { return w->raceList().topLevelItem(row)->text(4).toInt(); }
-    QString keyOf(int row) const { return w->raceList().topLevelItem(row)->text(8); }
     // The rows of the race list, most runners first.
     QList<int> biggestRaces() const {
         QList<int> rows;

@@ -79,32 +79,12 @@ void doubleClickCell(GridView& v, int row, int column) {
 QString slashDate(const std::string& d) { return qs(d.substr(0, 4) + "/" + d.substr(4, 2) + "/" + d.substr(6, 2)); }
 
 // The race window on the demo store, opened from the main window on a 12-runner race.
-struct DemoRace {
-    std::unique_ptr<guitest::GuiStore> g = std::make_unique<guitest::GuiStore>();
-    std::unique_ptr<frmMain> w;
+struct DemoRace : guitest::DemoMainWindow {
+    using DemoMainWindow::DemoMainWindow;
     frmRACE* race = nullptr;
 
-    explicit DemoRace(const QString& home) {
-        Settings& s = g->store.settings();
-        const QDir dir(home);
-        s.Dir[0] = dir.filePath(qs("JRA-VAN/RACE")).toStdString() + "/";
-        s.Dir[1] = dir.filePath(qs("JRA-VAN/MASTER")).toStdString() + "/";
-        s.Dir[2] = dir.filePath(qs("JRA-VAN/ODDS")).toStdString() + "/";
-        g->store.session().refreshFolders();
-        w = std::make_unique<frmMain>(g->ctx);
-        w->show();
-        w->showNewestRace();
-    }
     const Folders& folders() const { return g->store.folders(); }
 
-    // Rows of the race list with this many runners.
-    QList<int> racesOf(int runners) const {
-        QList<int> rows;
-        for (int r = 0; r < w->raceList().topLevelItemCount(); ++r) {
-            if (w->raceList().topLevelItem(r)->text(4).toInt() == runners) rows << r;
-        }
-        return rows;
-    }
     // Picks race list row `row` and waits until the race window shows it with its tables.
     bool show(int row) {
         w->pickRace(row);

@@ -86,28 +86,7 @@ bool waitBuilt(frmMain& w) {
     return QTest::qWaitFor([&] { return w.raceWindow() && !w.raceWindow()->busy(); }, 30000);
 }
 
-// A main window on the demo store, its newest meeting day listed.
-struct DemoMain {
-    std::unique_ptr<guitest::GuiStore> g = std::make_unique<guitest::GuiStore>();
-    std::unique_ptr<frmMain> w;
-
-    explicit DemoMain(const QString& home) {
-        guitest::UseDemoStore(*g, home);
-        w = std::make_unique<frmMain>(g->ctx);
-        w->show();
-        w->showNewestRace();
-    }
-
-    // Rows of the race list with this many runners.
-    QList<int> racesOf(int runners) const {
-        QList<int> rows;
-        for (int r = 0; r < w->raceList().topLevelItemCount(); ++r) {
-            if (w->raceList().topLevelItem(r)->text(4).toInt() == runners) rows << r;
-        }
-        return rows;
-    }
-    QString keyOf(int row) const { return w->raceList().topLevelItem(row)->text(8); }
-};
+using DemoMain = guitest::DemoMainWindow;
 
 }  // namespace
 

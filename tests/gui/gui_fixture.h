@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QImage>
+#include <QList>
+#include <QTreeWidget>
 #include <memory>
 
 #include "core/race/race_store_fixture.h"
 #include "demo/demo_store.h"
 #include "feed/feed_jv_link.h"
 #include "gui/app/appcontext.h"
+#include "gui/app/frmmain.h"
 #include "scripted_dialogs.h"
 
 namespace velbrook::gui::guitest {
@@ -62,5 +65,29 @@ inline void UseDemoStore(GuiStore& g, const QString& home) {
     s.Dir[2] = dir.filePath(QStringLiteral("JRA-VAN/ODDS")).toStdString() + "/";
     g.store.session().refreshFolders();
 }
+
+// A main window on the demo store in home, its newest meeting day listed.
+struct DemoMainWindow {
+    std::unique_ptr<GuiStore> g = std::make_unique<GuiStore>();
+    std::unique_ptr<frmMain> w;
+
+    explicit DemoMainWindow(const QString& home) {
+        UseDemoStore(*g, home);
+        w = std::make_unique<frmMain>(g->ctx);
+        w->show();
+        w->showNewestRace();
+    }
+
+    int runners(int row) const { return w->raceList().topLevelItem(row)->text(4).toInt(); }
+    QString keyOf(int row) const { return w->raceList().topLevelItem(row)->text(8); }
+    // Rows of the race list with this many runners.
+    QList<int> racesOf(int count) const {
+        QList<int> rows;
+        for (int r = 0; r < w->raceList().topLevelItemCount(); ++r) {
+            if (runners(r) == count) rows << r;
+        }
+        return rows;
+    }
+};
 
 }  // namespace velbrook::gui::guitest

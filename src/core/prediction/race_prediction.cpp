@@ -8,6 +8,7 @@
 #include "core/prediction/stat_tables.h"
 #include "core/records/bracket.h"
 #include "core/records/odds_format.h"
+#include "core/text/error_steps.h"
 #include "core/text/fixed_width.h"
 #include "core/text/vb_format.h"
 
@@ -15,30 +16,6 @@ namespace velbrook {
 namespace {
 
 constexpr Rgb kPink = 0xFFC0C0;
-
-// Runs the module's steps: a step that throws is skipped, the first failure is kept.
-class Steps {
-  public:
-    template <class F>
-    void operator()(F&& step) {
-        try {
-            step();
-        } catch (const std::bad_alloc&) {
-            fail(7, "Out of memory");
-        } catch (const std::out_of_range&) {
-            fail(9, "Subscript out of range");
-        } catch (const std::exception& e) {
-            fail(5, e.what());
-        }
-    }
-    const std::string& error() const { return m_error; }
-
-  private:
-    void fail(int number, const std::string& description) {
-        if (m_error.empty()) m_error = "Yosou Err " + std::to_string(number) + " " + description;
-    }
-    std::string m_error;
-};
 
 Grid layout(std::vector<Column> columns) {
     Grid g(std::move(columns));
@@ -74,7 +51,7 @@ std::optional<PredictionMethod> ParsePredictionMethod(std::string_view name) {
 
 MethodResults RunMethods(const RaceInputs& in, const StatTables& tables, int drAxis) {
     MethodResults r;
-    Steps run;
+    ErrorSteps run("Yosou Err");
     run([&] { r.prize = RunYosou(in.prize); });
     run([&] { r.cls = RunYosouCls(in.cls); });
     run([&] { r.dm = RunYosouDm(in.dm); });
@@ -277,7 +254,7 @@ RacePrediction BuildRacePrediction(const RaceState& race, const RaceWindowData& 
     }
     const int n = race.RaceTosu;
     if (n <= 0) return out;
-    Steps run;
+    ErrorSteps run("Yosou Err");
     RaceInputs in;
     run([&] { in = RaceInputsFrom(race, data.RaceUma); });
     out.results = RunMethods(in, tables, drAxis);

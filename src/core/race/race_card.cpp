@@ -15,6 +15,7 @@
 #include "core/records/v_banusi.h"
 #include "core/store/store_layout.h"
 #include "core/text/dates.h"
+#include "core/text/error_steps.h"
 #include "core/text/fixed_width.h"
 #include "core/text/vb_format.h"
 #include "core/text/width_conv.h"
@@ -64,32 +65,6 @@ std::string placingText(const vBanusi& bn, int k) {
     return "1着 4着　" + bn.Chakukaisu(k, 1) + "-" + bn.Chakukaisu(k, 4) + "\r\n" + "2着 5着　" + bn.Chakukaisu(k, 2) +
            "-" + bn.Chakukaisu(k, 5) + "\r\n" + third + bn.Chakukaisu(k, 3) + "-" + bn.Chakukaisu(k, 6);
 }
-
-// Runs the race card's steps: a step that throws is skipped, the first failure is kept.
-class Steps {
-  public:
-    template <class F>
-    void operator()(F&& step) {
-        try {
-            step();
-        } catch (const std::filesystem::filesystem_error& e) {
-            fail(75, "Path/File access error " + e.path1().string());
-        } catch (const std::bad_alloc&) {
-            fail(7, "Out of memory");
-        } catch (const std::out_of_range&) {
-            fail(9, "Subscript out of range");
-        } catch (const std::exception& e) {
-            fail(5, e.what());
-        }
-    }
-    const std::string& error() const { return m_error; }
-
-  private:
-    void fail(int number, const std::string& description) {
-        if (m_error.empty()) m_error = "RACE READ ERR " + std::to_string(number) + " " + description;
-    }
-    std::string m_error;
-};
 
 // Steps 4 to 9 for one runner; each step goes through run.
 template <class Run>
@@ -390,7 +365,7 @@ void CompleteRunner(const Folders& folders, std::string_view raceJvDate, bool ju
 // ---- grids -----------------------------------------------------------------------------------
 
 void FillRaceCard(const Folders& folders, const RaceState& race, RaceWindowData& out) {
-    Steps run;
+    ErrorSteps run("RACE READ ERR");
     const int tosu = race.RaceTosu;
     out.RaceTosu = race.RaceTosu;
     out.RaceUma = race.RaceUma;

@@ -119,13 +119,7 @@ frmODDS::frmODDS(AppContext& ctx, QWidget* main)
 frmODDS::~frmODDS() = default;
 
 void frmODDS::buildMenus() {
-    QAction* toMain = menuBar()->addAction(QStringLiteral("メインメニュー(&M)"));
-    connect(toMain, &QAction::triggered, this, [this] {
-        if (!m_main) return;
-        if (m_main->isMinimized()) m_main->showNormal();
-        m_main->raise();
-        m_main->activateWindow();
-    });
+    AddMainMenuAction(*menuBar(), m_main);
     const Settings& settings = m_ctx.session.settings();
     for (int t = 0; t < kBetTypeCount; ++t) {
         const auto type = static_cast<BetType>(t);

@@ -87,13 +87,7 @@ frmRACE::frmRACE(AppContext& ctx, QWidget* main)
 frmRACE::~frmRACE() = default;
 
 void frmRACE::buildMenus() {
-    QAction* toMain = menuBar()->addAction(QStringLiteral("メインメニュー(&M)"));
-    connect(toMain, &QAction::triggered, this, [this] {
-        if (!m_main) return;
-        if (m_main->isMinimized()) m_main->showNormal();
-        m_main->raise();
-        m_main->activateWindow();
-    });
+    AddMainMenuAction(*menuBar(), m_main);
 
     // Only a context menu: its place on the bar stays hidden. The watch list fills it.
     m_watchMenu = menuBar()->addMenu(QStringLiteral("注目馬(&C)"));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 namespace velbrook::gui {
@@ -33,6 +34,17 @@ QAction* FindMenuAction(const QMenuBar& bar, const QString& text) {
         }
     }
     return nullptr;
+}
+
+QAction* AddMainMenuAction(QMenuBar& bar, QWidget* main) {
+    QAction* toMain = bar.addAction(QStringLiteral("メインメニュー(&M)"));
+    QObject::connect(toMain, &QAction::triggered, toMain, [window = QPointer<QWidget>(main)] {
+        if (!window) return;
+        if (window->isMinimized()) window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+    return toMain;
 }
 
 }  // namespace velbrook::gui

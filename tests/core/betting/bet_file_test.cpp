@@ -12,6 +12,7 @@
 #include "core/store/meeting_table.h"
 #include "core/text/clock.h"
 #include "core/text/cp932.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace velbrook {
@@ -123,26 +124,6 @@ TEST(BetFile, AGapInTheNumbersNeverReplacesASavedFile) {
     EXPECT_EQ(NextBetFileName(dir, "2405"), "");  // not a day
 }
 
-// A file-size limit fails every write beyond a few bytes, as a full disk would, even for root.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_saved;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-  private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(BetFile, AFailedSaveSaysWhyAndChangesNothing) {
     test::TempDir tmp;
     tmp.write("24052601.bet", "saved");
@@ -152,7 +133,7 @@ TEST(BetFile, AFailedSaveSaysWhyAndChangesNothing) {
     const std::vector<BetLine> before = list.lines();
     BetSaveResult r;
     {
-        FileSizeLimit limit(16);
+        test::FileSizeLimit limit(16);
         r = SaveBetFile(list, tmp.dir(), "20240526");
     }
     EXPECT_FALSE(r.written());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/store/store_layout.h"
+#include "support/file_size_limit.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
 
@@ -307,27 +308,6 @@ TEST(StoreWriteErrorMessageTest, ErrnoMapping) {
     }
 }
 
-// RLIMIT_FSIZE makes every write beyond a few bytes fail, even for root, which a read-only
-// folder does not.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_saved;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-  private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(StoreWriterTest, WriteFailureIsReportedOnceAndKeepsTheOldFile) {
     const std::string old = se("2", "20240401");
     const std::string path = racePath("SE20240407051107.txt");
@@ -335,7 +315,7 @@ TEST_F(StoreWriterTest, WriteFailureIsReportedOnceAndKeepsTheOldFile) {
     StoreWriter w(m_folders, m_observer);
     DownloadStoreResult r;
     {
-        FileSizeLimit limit(100);
+        test::FileSizeLimit limit(100);
         r = w.storeDownloaded(se("7", "20240410"), "TCVN");
     }
     EXPECT_EQ(r.main.status, StoreStatus::Failed);
