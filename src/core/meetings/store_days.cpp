@@ -75,4 +75,12 @@ std::vector<std::string> DayFiles(const std::string& folder, std::string_view pr
     return files;
 }
 
+Grid DayListGrid(const std::vector<std::string>& days) {
+    Grid g({{"開催日", 1200, Align::Left}});
+    g.setFontName("ＭＳ Ｐゴシック");
+    g.setFontSize(9.75);
+    for (const std::string& d : days) g.addRow({d});
+    return g;
+}
+
 }  // namespace velbrook

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/grid/grid.h"
+
 namespace velbrook {
 
 // How the day lists of the year boxes find a day folder's racing day.
@@ -31,5 +33,8 @@ std::optional<std::vector<std::string>> ListStoreDays(const std::string& raceDir
 // those whose names contain "00.txt" (horse number 00: no runner). Empty when the day is not a date.
 std::vector<std::string> DayFiles(const std::string& folder, std::string_view prefix, std::string_view day,
                                   bool skipZero = true);
+
+// A day list as the windows show it: one column "開催日", one row per day.
+Grid DayListGrid(const std::vector<std::string>& days);
 
 }  // namespace velbrook

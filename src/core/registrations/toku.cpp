@@ -281,11 +281,7 @@ Grid TokuRegisteredLayout() {
                    {"距離", 800, C}});
 }
 
-Grid TokuDayListLayout() {
-    Grid g({{"開催日", 1200, L}});
-    g.setFontName("ＭＳ Ｐゴシック");
-    return g;
-}
+Grid TokuDayListLayout() { return DayListGrid({}); }
 
 Grid TokuRaceListLayout() {
     Grid g({{"馬場", 600, L},
@@ -305,11 +301,7 @@ std::optional<std::vector<std::string>> ListTokuDays(const Folders& folders, con
     return ListStoreDays(folders.race, yearText, kTokuFirstYear, DayListing{"TK", false});
 }
 
-Grid TokuDayGrid(const std::vector<std::string>& days) {
-    Grid g = TokuDayListLayout();
-    for (const std::string& d : days) g.addRow({d});
-    return g;
-}
+Grid TokuDayGrid(const std::vector<std::string>& days) { return DayListGrid(days); }
 
 TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillProgress& progress) {
     TokuDay day;
