@@ -101,7 +101,8 @@ std::string_view ChangeTabCaption(ChangeKind kind) {
 }
 
 Grid ChangeListLayout(ChangeKind kind) {
-    std::vector<Column> head{{"開催日", 1200, L}, {"発表", 1400, C}, {"馬場", 600, C}, {"回", 400, C}, {"日", 400, C}};
+    // The day column is a little wider than 1200 twips so the whole date shows.
+    std::vector<Column> head{{"開催日", 1300, L}, {"発表", 1400, C}, {"馬場", 600, C}, {"回", 400, C}, {"日", 400, C}};
     switch (kind) {
         case ChangeKind::WE:
             head[1].widthTwips = 800;

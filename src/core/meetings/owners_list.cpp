@@ -19,6 +19,28 @@ std::string tenThousands(const std::string& text) {
     return std::to_string(n) + "万";
 }
 
+// The colours description in lines that fit its column: broken after a full-width comma once a
+// line would pass 28 bytes (three lines fill the row).
+std::string descriptionLines(const std::string& description) {
+    static const std::string kComma = "，";
+    std::string out;
+    std::string line;
+    std::size_t at = 0;
+    const std::string text = Trim(description);
+    while (at < text.size()) {
+        std::size_t next = text.find(kComma, at);
+        next = next == std::string::npos ? text.size() : next + kComma.size();
+        const std::string part = text.substr(at, next - at);
+        if (!line.empty() && SjisLen(line + part) > 28) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += part;
+        at = next;
+    }
+    return out + line;
+}
+
 }  // namespace
 
 Grid OwnersColoursLayout() {
@@ -76,7 +98,7 @@ OwnersListing ListOwners(const Folders& folders, const std::function<void(const 
         g.cell(r, 7).text = tenThousands(bn.HonSyokinTotal(2));
         g.cell(r, 8).text = tenThousands(bn.Fukasyokin(2));
         g.cell(r, 9).text = PlacingText(bn, 2);
-        g.cell(r, kOwnerDescription).text = description;
+        g.cell(r, kOwnerDescription).text = descriptionLines(description);
         g.cell(r, kOwnerDescription).fontSize = 10;
         // The record's own code names the picture; a code that is not one names none.
         const StorePath picture = OwnerColoursPath(folders, code);
@@ -103,7 +125,10 @@ std::vector<OwnerColours> ColoursToDraw(const Grid& grid, bool onlyMissing) {
     for (std::size_t r = 0; r < grid.rowCount(); ++r) {
         if (Trim(grid.text(r, kOwnerDescription)).empty()) continue;
         if (onlyMissing && !grid.text(r, kOwnerHas).empty()) continue;
-        out.push_back({grid.text(r, kOwnerCode), grid.text(r, kOwnerDescription)});
+        std::string description = grid.text(r, kOwnerDescription);
+        // The lines of the column are one description.
+        for (std::size_t at; (at = description.find("\r\n")) != std::string::npos;) description.erase(at, 2);
+        out.push_back({grid.text(r, kOwnerCode), description});
     }
     return out;
 }

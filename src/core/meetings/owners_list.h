@@ -31,7 +31,8 @@ struct OwnersListing {
 
 // Every owner file BN*.txt of MasterDir/BN/ (in name order), one row each: running number, code,
 // kana and name, the colours picture (when its file exists), this year's and the career's prizes
-// and placings, the colours description, and "○" when the picture exists. No owner files: the
+// and placings, the colours description (trimmed, in lines that fit the column), and "○" when the
+// picture exists. No owner files: the
 // grid's header only and panel 2 "馬主データがありません。". progress is told each owner's name
 // and description (panel 2 while the list fills).
 OwnersListing ListOwners(const Folders& folders, const std::function<void(const std::string&)>& progress = {});

@@ -16,6 +16,7 @@
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
+#include "gui/app/screenshot_meetings.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/grouprunswindow.h"
 #include "gui/race/tabrows.h"
@@ -140,6 +141,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));
     for (const auto& w : companions) w->show();
     frmRACE* race = openRaceWindow(main);
+    OpenMeetingWindows(main);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;
@@ -149,6 +151,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     }
     if (race) failures += raceTabShots(*race, dir);
     if (race) failures += historyTabShots(*race, dir);
+    failures += MeetingWindowTabShots(main, dir);
     return failures == 0 ? 0 : 1;
 }
 
