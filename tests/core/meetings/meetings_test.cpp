@@ -19,7 +19,9 @@ using demo::RaceKeyData;
 // A store of three folders in a temporary folder.
 class StoreTest : public ::testing::Test {
   protected:
-    Folders folders() const { return Folders{m_dir.dir() + "RACE/", m_dir.dir() + "MASTER/", m_dir.dir() + "ODDS/", {}, {}}; }
+    Folders folders() const {
+        return Folders{m_dir.dir() + "RACE/", m_dir.dir() + "MASTER/", m_dir.dir() + "ODDS/", {}, {}};
+    }
     void put(const std::string& rel, const std::string& bytes) { m_dir.write(rel, bytes); }
 
     static RaceKeyData key(const std::string& date, const std::string& baba, int race) {
@@ -60,8 +62,11 @@ TEST_F(DayListTest, YearsBelowEachWindowsFirstYearLeaveTheListsAsTheyWere) {
         const char* year;
         int first;
         bool lists;
-    } cases[] = {{"1984", 1985, false}, {"1985", 1985, true}, {"1985", 1986, false},
-                 {"1986", 1986, true},  {"１９８６", 1986, true}};
+    } cases[] = {{"1984", 1985, false},
+                 {"1985", 1985, true},
+                 {"1985", 1986, false},
+                 {"1986", 1986, true},
+                 {"１９８６", 1986, true}};
     for (const auto& c : cases) {
         const auto days = ListStoreDays(race, c.year, c.first, DayListing{"RA", false});
         EXPECT_EQ(days.has_value(), c.lists) << c.year << " from " << c.first;
@@ -119,8 +124,8 @@ TEST_F(PayDayTest, ThreeRowsARaceInFileOrderWithEvenRacesStriped) {
     const Grid g = FillPayDay(folders(), "20240608");
     ASSERT_EQ(g.columnCount(), 22u);
     ASSERT_EQ(g.rowCount(), 12u);
-    EXPECT_EQ(column(g, 0), (std::vector<std::string>{"東京01R", "", "", "東京02R", "", "", "東京03R", "", "",
-                                                      "京都01R", "", ""}));
+    EXPECT_EQ(column(g, 0),
+              (std::vector<std::string>{"東京01R", "", "", "東京02R", "", "", "東京03R", "", "", "京都01R", "", ""}));
     for (std::size_t r = 0; r < g.rowCount(); ++r) {
         const bool striped = (r / 3) % 2 == 1;
         for (std::size_t c = 0; c < g.columnCount(); ++c) {
@@ -135,8 +140,8 @@ TEST_F(PayDayTest, DeadHeatsAndFivePlacesFillTheSecondColumnsOfTheFirstRows) {
     demo::HrData d = hr(key("20240608", "05", 1));
     d.tan = {{"03", 300, 1}, {"07", 310, 2}};
     d.fuk = {{"03", 110, 1}, {"07", 120, 2}, {"11", 130, 3}, {"12", 140, 4}, {"14", 150, 5}};
-    d.wide = {{"0307", 400, 1}, {"0311", 500, 2}, {"0312", 600, 3}, {"0314", 700, 4}, {"0711", 800, 5},
-              {"0712", 900, 6}, {"0714", 990, 7}};
+    d.wide = {{"0307", 400, 1}, {"0311", 500, 2}, {"0312", 600, 3}, {"0314", 700, 4},
+              {"0711", 800, 5}, {"0712", 900, 6}, {"0714", 990, 7}};
     putHr("RACE", d);
     const Grid g = FillPayDay(folders(), "20240608");
     ASSERT_EQ(g.rowCount(), 3u);
