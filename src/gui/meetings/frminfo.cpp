@@ -99,12 +99,14 @@ frmINFO::~frmINFO() = default;
 bool frmINFO::busy() const { return m_runner->busy(); }
 
 void frmINFO::listDays(const QString& year) {
+    // A year before 1985 leaves every list as it was.
+    if (YearValue(year.toStdString()) < 1985) return;
+    if (!busy()) m_status->setPanel(1, QString());
     m_daysJob.start(
         [raceDir = m_ctx.session.folders().race, year = year.toStdString()] {
             return ListStoreDays(raceDir, year, 1985, DayListing{"RA", false});
         },
         [this](std::optional<std::vector<std::string>> days) {
-            // A year before 1985 leaves every list as it was.
             if (!days) return;
             m_changesJob.cancel();
             m_dayDescending = false;
@@ -112,7 +114,6 @@ void frmINFO::listDays(const QString& year) {
             for (std::size_t i = 0; i < kChangeKinds; ++i) {
                 m_lists[i]->setGrid(ChangeListLayout(static_cast<ChangeKind>(i)));
             }
-            if (!busy()) m_status->setPanel(1, QString());
             Q_EMIT loaded();
         });
 }
@@ -133,10 +134,10 @@ void frmINFO::pickDay(int row) {
 
 bool frmINFO::update() {
     if (busy()) return false;
-    const bool started = m_runner->start([days = m_dayTable, fetched = m_fetched](DownloadFlows& flows,
-                                                                                 const MeetingTable&) {
-        return flows.ChangesUpdate(*days, fetched.get());
-    });
+    const bool started =
+        m_runner->start([days = m_dayTable, fetched = m_fetched](DownloadFlows& flows, const MeetingTable&) {
+            return flows.ChangesUpdate(*days, fetched.get());
+        });
     if (!started) return false;
     setRunning(true);
     return true;
