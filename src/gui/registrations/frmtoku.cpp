@@ -205,21 +205,21 @@ QWidget* frmTOKU::pedigreePage() {
 bool frmTOKU::busy() const { return m_daysJob.busy() || m_dayJob.busy() || m_raceJob.busy() || m_lowerJob.busy(); }
 
 void frmTOKU::listDays(const QString& year) {
-    m_daysJob.start([folders = m_ctx.session.folders(),
-                     year = year.toStdString()] { return ListTokuDays(folders, year); },
-                    [this](std::optional<std::vector<std::string>> days) {
-                        // A year before 1985 leaves the lists and grids as they were.
-                        if (!days) return;
-                        m_dayJob.cancel();
-                        m_raceJob.cancel();
-                        setWindowTitle(QStringLiteral("特別登録馬"));
-                        m_nominees[kTokuSpecial]->setGrid(TokuNomineeLayouts()[kTokuSpecial]);
-                        m_lower[3]->setGrid(TokuRegisteredLayout());
-                        m_raceList->setGrid(TokuRaceListLayout());
-                        m_dayList->setGrid(TokuDayGrid(*days));
-                        m_status->clearPanels();
-                        Q_EMIT loaded();
-                    });
+    m_daysJob.start(
+        [folders = m_ctx.session.folders(), year = year.toStdString()] { return ListTokuDays(folders, year); },
+        [this](std::optional<std::vector<std::string>> days) {
+            // A year before 1985 leaves the lists and grids as they were.
+            if (!days) return;
+            m_dayJob.cancel();
+            m_raceJob.cancel();
+            setWindowTitle(QStringLiteral("特別登録馬"));
+            m_nominees[kTokuSpecial]->setGrid(TokuNomineeLayouts()[kTokuSpecial]);
+            m_lower[3]->setGrid(TokuRegisteredLayout());
+            m_raceList->setGrid(TokuRaceListLayout());
+            m_dayList->setGrid(TokuDayGrid(*days));
+            m_status->clearPanels();
+            Q_EMIT loaded();
+        });
 }
 
 void frmTOKU::pickDay(int row) {
@@ -229,16 +229,16 @@ void frmTOKU::pickDay(int row) {
     const std::array<Grid, kTokuNomineeGrids> empty = TokuNomineeLayouts();
     for (std::size_t t = 0; t < empty.size(); ++t) m_nominees[t]->setGrid(empty[t]);
     const std::string date = days.text(static_cast<std::size_t>(row), 0);
-    m_dayJob.start(
-        [folders = m_ctx.session.folders(), date] { return std::make_shared<const TokuDay>(LoadTokuDay(folders, date)); },
-        [this](std::shared_ptr<const TokuDay> day) {
-            m_raceList->setGrid(day->races);
-            m_lower[3]->setGrid(day->registered);
-            m_dayRows = day->rows;
-            m_printTitle = day->printTitle;
-            m_status->setPanel(2, QString());
-            Q_EMIT loaded();
-        });
+    m_dayJob.start([folders = m_ctx.session.folders(),
+                    date] { return std::make_shared<const TokuDay>(LoadTokuDay(folders, date)); },
+                   [this](std::shared_ptr<const TokuDay> day) {
+                       m_raceList->setGrid(day->races);
+                       m_lower[3]->setGrid(day->registered);
+                       m_dayRows = day->rows;
+                       m_printTitle = day->printTitle;
+                       m_status->setPanel(2, QString());
+                       Q_EMIT loaded();
+                   });
 }
 
 void frmTOKU::pickRace(int row) {
@@ -295,15 +295,13 @@ void frmTOKU::comboPicked(int number, int item) {
 }
 
 void frmTOKU::showAllRuns() {
-    m_lowerJob.start(
-        [folders = m_ctx.session.folders(), files = m_race->TokuZensoFiles, date = m_race->raceDate] {
-            return std::make_pair(FillGroupRuns(folders, files, date), Grid());
-        },
-        [this](std::pair<Grid, Grid> grids) {
-            m_lower[0]->setGrid(std::move(grids.first));
-            m_tabs->setCurrentIndex(kTokuHistory);
-            Q_EMIT loaded();
-        });
+    m_lowerJob.start([folders = m_ctx.session.folders(), files = m_race->TokuZensoFiles,
+                      date = m_race->raceDate] { return std::make_pair(FillGroupRuns(folders, files, date), Grid()); },
+                     [this](std::pair<Grid, Grid> grids) {
+                         m_lower[0]->setGrid(std::move(grids.first));
+                         m_tabs->setCurrentIndex(kTokuHistory);
+                         Q_EMIT loaded();
+                     });
 }
 
 void frmTOKU::closeEvent(QCloseEvent* event) {

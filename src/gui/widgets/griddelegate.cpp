@@ -1,7 +1,7 @@
 #include "gui/widgets/griddelegate.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <algorithm>
 
 #include "gui/widgets/gridmodel.h"
@@ -18,7 +18,8 @@ void drawPicture(QPainter& painter, const QRect& inner, const QPixmap& pm) {
     const QSizeF device = QSizeF(inner.size()) * dpr;
     const int factor = static_cast<int>(std::min(device.width() / pm.width(), device.height() / pm.height()));
     if (factor >= 1) {
-        QPixmap scaled = factor == 1 ? pm : pm.scaled(pm.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPixmap scaled =
+            factor == 1 ? pm : pm.scaled(pm.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         scaled.setDevicePixelRatio(dpr);
         const QSizeF logical = QSizeF(scaled.size()) / dpr;
         QRectF target(QPointF(0, 0), logical);
