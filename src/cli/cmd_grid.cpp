@@ -101,6 +101,11 @@ int runGrid(Context& ctx, const GridArgs& args) {
         ctx.err << "velbrook-cli grid: --race and --tab are for toku only\n";
         return 2;
     }
+    // Only the owners' colours grid goes without a key.
+    if (args.key.empty()) {
+        ctx.err << "velbrook-cli grid: KEY is required\n";
+        return 2;
+    }
     if (IsPredictionGridName(args.name)) {
         if (!args.params.empty()) {
             ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
