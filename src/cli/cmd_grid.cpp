@@ -16,6 +16,7 @@
 #include "grid_odds.h"
 #include "grid_prediction.h"
 #include "grid_printer.h"
+#include "grid_windows.h"
 
 namespace velbrook::cli {
 
@@ -68,6 +69,8 @@ struct GridArgs {
     std::optional<std::string> marks;
     std::optional<std::string> method;
     std::optional<std::string> pattern;
+    std::optional<std::string> race;
+    std::optional<std::string> tab;
     bool triples = false;
     GridFormat format = GridFormat::Tsv;
 };
@@ -86,6 +89,23 @@ std::vector<std::string> oddsWords(const GridArgs& args) {
 
 // Loads a race as the race window does and prints one of its grids.
 int runGrid(Context& ctx, const GridArgs& args) {
+    if (IsWindowGridRequest(args.name, args.key)) {
+        if (args.time || args.axis || args.marks || args.method || args.pattern || args.triples) {
+            ctx.err << "velbrook-cli grid: " << args.name << " takes none of the race grids' options\n";
+            return 2;
+        }
+        return PrintWindowGrid(
+            ctx, {args.name, args.key, args.params, args.race, args.tab, args.horse, args.code, args.format});
+    }
+    if (args.race || args.tab) {
+        ctx.err << "velbrook-cli grid: --race and --tab are for toku only\n";
+        return 2;
+    }
+    // Only the owners' colours grid goes without a key.
+    if (args.key.empty()) {
+        ctx.err << "velbrook-cli grid: KEY is required\n";
+        return 2;
+    }
     if (IsPredictionGridName(args.name)) {
         if (!args.params.empty()) {
             ctx.err << "velbrook-cli grid: unexpected argument '" << args.params.front() << "'\n";
@@ -188,15 +208,20 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
             ") or an odds-window grid (oddslist, oddsranks, payoutlist, matrix TYPE MODE [--axis N], multi MODE "
             "--marks \"1:◎,5:○\" [--triples], popular TYPE, onehorse N [--triples]; TYPE: wakren, umaren, wide, "
             "umatan, sanrenpuku, sanrentan) or a prediction grid (prediction [--axis N], predlines|predtotals "
-            "--method M [--pattern P] [--axis N])");
+            "--method M [--pattern P] [--axis N]), or " +
+            WindowGridHelp());
     sub->add_option("NAME", args->name, "the grid")->required()->type_name("");
-    sub->add_option("KEY", args->key, "the race key YYYYMMDDJJRR")->required()->type_name("");
+    sub->add_option("KEY", args->key,
+                    "the race key YYYYMMDDJJRR (toku, payouts: a day YYYYMMDD; tokudays: a year; changes: KIND; "
+                    "owners: none)")
+        ->type_name("");
     sub->add_option("PARAMS", args->params, "an odds grid's TYPE, MODE or horse number")->type_name("");
     addGridFormatOption(*sub, args->format);
-    sub->add_option("--horse", args->horse, "only the row of horse N (pedigree); the horse of allruns and slope")
+    sub->add_option("--horse", args->horse,
+                    "only the row of horse N (pedigree); the horse of allruns and slope; toku: the nominee")
         ->type_name("N");
     sub->add_option("--code", args->code,
-                    "the jockey's or trainer's code (jockey, trainer: the profile follows the "
+                    "the jockey's or trainer's code (jockey, trainer, toku --tab trainer: the profile follows the "
                     "grid, as '#' lines or the JSON member \"profile\")")
         ->type_name("C");
     sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
@@ -210,6 +235,11 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
     sub->add_option("--pattern", args->pattern, "the pattern (1..3) of YosouHon and YosouDr lines (default 1)")
         ->type_name("P");
     sub->add_option("--marks", args->marks, "the marked horses of a multi grid, as \"1:◎,5:○\"")->type_name("M");
+    sub->add_option("--race", args->race, "toku: the N-th race of the day's list, or its race key")->type_name("N");
+    sub->add_option("--tab", args->tab,
+                    "toku: races (default without --race), special (default with it), total, turfdirt, going, "
+                    "distance, jumps, foal, pedigree, history, slope, trainer, registered")
+        ->type_name("NAME");
     sub->add_flag("--triples", args->triples, "the triple list of multi and onehorse");
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });
 }

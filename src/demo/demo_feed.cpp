@@ -133,6 +133,14 @@ class Publisher {
             std::string course = r.key.baba + std::to_string(r.kyori) + r.trackCd;
             if (courses.insert(course).second) rc.push_back(buildRC(courseRecord(r, thursday)));
         }
+        // Next week's nominees too, so the special registrations show their records and runs.
+        std::set<std::string> nominees;
+        for (const TkData& t : m_w.nextWeekTk) {
+            for (const TkEntry& e : t.entries) nominees.insert(e.ketto);
+        }
+        for (std::size_t h = 0; h < m_w.horses.size(); ++h) {
+            if (nominees.count(m_w.horses[h].ketto)) horses.insert(static_cast<int>(h));
+        }
         // One file per kind of person, as the service delivers them: the owners' download skips
         // a file at its first record that is not an owner.
         std::vector<std::string> um, se, hc, ks, ch, bn;

@@ -541,12 +541,15 @@ class Builder {
                 }
             }
         }
-        if (race.key.race == 7 && race.key.date == m_w.sunday && race.key.baba == m_w.days.back().venues.front() &&
-            !race.isDirt()) {
+        // A course change on Sunday's first turf race from race 7 on at the first venue, and a
+        // post-time change on both days: Sunday has a change of every kind.
+        if (race.key.race >= 7 && race.key.date == m_w.sunday && race.key.baba == m_w.days.back().venues.front() &&
+            !race.isDirt() && m_courseChanged.insert(race.key.date).second) {
             race.trackCdBefore = race.trackCd;
             race.trackCd = race.trackCd == "11" ? "12" : "18";  // moved to the outer course
         }
-        if (race.key.race == 6 && race.key.baba == m_w.days.back().venues.front() && race.key.date == m_w.saturday) {
+        if (race.key.race == 6 && race.key.baba == m_w.days.back().venues.front() &&
+            (race.key.date == m_w.saturday || race.key.date == m_w.sunday)) {
             race.postBefore = race.post;
             race.post = fmtHhmm(hhmmMinutes(race.post) + 10);
         }
@@ -605,6 +608,7 @@ class Builder {
     std::vector<int> m_dayWeek;
     std::map<int, std::vector<int>> m_byBirthYear;
     std::set<int> m_busy;
+    std::set<std::string> m_courseChanged;  // days that have their course change
 };
 
 }  // namespace

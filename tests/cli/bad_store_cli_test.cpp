@@ -22,6 +22,8 @@ using test::Damage;
 
 // The demo store's weekend with odds, results and changes ("today" is the Monday before).
 constexpr const char* kDay = "20240602";
+// The special registrations of the next weekend.
+constexpr const char* kTokuDay = "20240609";
 
 // Every grid and listing the windows show, run by velbrook-cli over a demo store whose files in
 // the places the windows read are damaged in each way a disk or another program can leave them.
@@ -124,6 +126,21 @@ class BadStoreCliTest : public ::testing::Test {
         // The balance reads the race's payouts.
         c.push_back(std::string("votelog --balance {home}/LOG/") + kDay + ".log");
         c.push_back(std::string("votelog --totals {home}/LOG/") + kDay + ".log");
+        // The special registration, meeting information, payouts and owners' colours windows.
+        const std::string day = s_key.substr(0, 8);
+        c.push_back("grid payouts " + day);
+        c.push_back("grid payouts " + day + " --format json");
+        for (const char* kind : {"WE", "AV", "JC", "TC", "CC"})
+            c.push_back(std::string("grid changes ") + kind + " " + day);
+        c.push_back("grid owners");
+        c.push_back("grid owners --format json");
+        c.push_back("grid tokudays 2024");
+        c.push_back(std::string("grid toku ") + kTokuDay);
+        for (const char* tab : {"special", "total", "foal"}) {
+            c.push_back(std::string("grid toku ") + kTokuDay + " --race 1 --tab " + tab);
+        }
+        c.push_back(std::string("grid toku ") + kTokuDay + " --tab registered");
+        c.push_back(std::string("grid toku ") + kTokuDay + " --race 1 --tab history");
         return c;
     }
 
@@ -177,6 +194,7 @@ TEST_F(BadStoreCliTest, EveryCommandEndsWithAStatusWhateverTheDamage) {
                            (s.find("/MASTER/UM/") != std::string::npos && name.rfind("UM", 0) == 0);
                 }
                 return s.find(std::string("/") + kDay + "/") != std::string::npos ||
+                       s.find(std::string("/") + kTokuDay + "/") != std::string::npos ||
                        s.find("/MASTER/") != std::string::npos;
             },
             20240602u + static_cast<unsigned>(how));

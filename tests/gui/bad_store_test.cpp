@@ -10,9 +10,14 @@
 
 #include "core/app/session.h"
 #include "gui/app/frmmain.h"
+#include "gui/meetings/frmfuku.h"
+#include "gui/meetings/frminfo.h"
+#include "gui/meetings/frmpay.h"
 #include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
+#include "gui/registrations/frmtoku.h"
+#include "gui/widgets/gridview.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
 
@@ -25,9 +30,9 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-// The main, race and odds windows on a demo store whose day files and masters are damaged in every
-// way (each file its own, by a seed): every race of the day opens and every tab shows, without a
-// crash and with the windows ready for the next pick.
+// The main, race, odds and meeting windows on a demo store whose day files and masters are damaged
+// in every way (each file its own, by a seed): every race of the day opens and every tab shows,
+// without a crash and with the windows ready for the next pick.
 class BadStoreTest : public QObject {
     Q_OBJECT
 
@@ -97,6 +102,54 @@ class BadStoreTest : public QObject {
         }
         QVERIFY(withOdds > 0);
         QVERIFY(w.raceList().isEnabled());
+    }
+
+    // The payouts, changes, owners and special registrations of damaged files: the windows list
+    // and show what they can.
+    void meetingWindowsOpenOnDamagedFiles() {
+        guitest::GuiStore g;
+        guitest::UseDemoStore(g, m_home.path());
+        const int damaged = test::damageFiles(
+            fs::path(m_home.path().toStdString()) / "JRA-VAN", test::Damage::Mixed,
+            [&](const fs::path& p) {
+                const std::string name = p.filename().string();
+                return name.rfind("HR", 0) == 0 || name.rfind("TK", 0) == 0 || name.rfind("BN", 0) == 0 ||
+                       name.rfind("WE", 0) == 0 || name.rfind("AV", 0) == 0 || name.rfind("JC", 0) == 0;
+            },
+            12u);
+        QVERIFY(damaged > 20);
+        auto waitFor = [](auto& window) { return QTest::qWaitFor([&] { return !window.busy(); }, 30000); };
+
+        frmPay pay(g.ctx);
+        QVERIFY(waitFor(pay));
+        QVERIFY(pay.dayList().grid().rowCount() > 0);
+        pay.pickDay(0);
+        QVERIFY(waitFor(pay));
+        QVERIFY(pay.grid().grid().rowCount() % 3 == 0);
+
+        frmINFO info(g.ctx);
+        QVERIFY(waitFor(info));
+        for (int row = 0; row < static_cast<int>(info.dayList().grid().rowCount()) && row < 2; ++row) {
+            info.pickDay(row);
+            QVERIFY(waitFor(info));
+        }
+
+        frmFUKU fuku(g.ctx);
+        QVERIFY(fuku.press(5));
+        QVERIFY(QTest::qWaitFor([&] { return fuku.grid().grid().rowCount() > 0; }, 30000));
+
+        frmTOKU toku(g.ctx);
+        QVERIFY(waitFor(toku));
+        QVERIFY(toku.dayList().grid().rowCount() > 0);
+        toku.pickDay(0);
+        QVERIFY(waitFor(toku));
+        for (int row = 0; row < static_cast<int>(toku.raceList().grid().rowCount()); ++row) {
+            toku.pickRace(row);
+            QVERIFY(waitFor(toku));
+            toku.showAllRuns();
+            QVERIFY(waitFor(toku));
+        }
+        QVERIFY(g.dialogs.messages.isEmpty());
     }
 };
 

@@ -317,10 +317,12 @@ class FrmMainTest : public QObject {
     void controlsOfWindowsNotBuiltYetWaitAndSaySo() {
         guitest::GuiStore g;
         frmMain w(g.ctx);
-        for (int i : {2, 3, 4, 5, 6, 8}) {
+        for (int i : {3, 6}) {
             QVERIFY2(!w.button(i).isEnabled(), qPrintable(w.button(i).text()));
             QVERIFY(!w.button(i).toolTip().isEmpty());
         }
+        // "馬主勝負服", "払戻", "特別登録" and "お知らせ" open their windows.
+        for (int i : {2, 4, 5, 8}) QVERIFY2(w.button(i).isEnabled(), qPrintable(w.button(i).text()));
         QVERIFY(w.button(0).isEnabled());
         QVERIFY(w.button(1).isEnabled());
         QVERIFY(w.button(7).isEnabled());

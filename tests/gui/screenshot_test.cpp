@@ -106,6 +106,13 @@ class ScreenshotTest : public QObject {
         // The all-runs list of every runner, from "過去全走".
         QVERIFY(!QImage(QDir(shots).filePath(qs("GroupRuns.png"))).isNull());
         QVERIFY(listed.contains(qs("GroupRuns.png")));
+        // The special registration, meeting information, payouts and owners' colours windows.
+        for (const char* name : {"frmTOKU", "frmTOKU-total", "frmTOKU-foal", "frmTOKU-pedigree", "frmTOKU-registered",
+                                 "frmINFO", "frmINFO-1", "frmINFO-2", "frmPay", "frmFUKU"}) {
+            const QString file = qs(name) + qs(".png");
+            QVERIFY2(!QImage(QDir(shots).filePath(file)).isNull(), name);
+            QVERIFY2(listed.contains(file), name);
+        }
 
         // The odds window beside them, on the quinella matrix, then on the trifecta matrix, the
         // trifecta popularity list and the movement chart.

@@ -60,12 +60,6 @@ std::string fieldText(const ZensoRec& z) {
     return " " + FixNumber(z.Tosu, 2) + "ﾄ" + FixNumber(z.Ninki, 2) + "人" + CircledNumber(static_cast<int>(chaku));
 }
 
-std::string placingText(const vBanusi& bn, int k) {
-    const std::string third = k == 1 ? "3着　外　" : "3着  外　";
-    return "1着 4着　" + bn.Chakukaisu(k, 1) + "-" + bn.Chakukaisu(k, 4) + "\r\n" + "2着 5着　" + bn.Chakukaisu(k, 2) +
-           "-" + bn.Chakukaisu(k, 5) + "\r\n" + third + bn.Chakukaisu(k, 3) + "-" + bn.Chakukaisu(k, 6);
-}
-
 // Steps 4 to 9 for one runner; each step goes through run.
 template <class Run>
 void completeRunner(const Folders& folders, std::string_view raceJvDate, bool jumpRace, SyussoUma& u,
@@ -280,44 +274,49 @@ void CollectZenso(const Folders& folders, const std::vector<std::string>& files,
             u.ZensoCount = static_cast<std::int16_t>(counted);
         }
         ZensoRec& z = u.Zenso[static_cast<std::size_t>(slot)];
-        z = ZensoRec{};
         const std::string jvDate = sei.JvDate();
-        if (!later.empty()) z.Interval = IntervalText(jvDate, later);
+        z = ZensoRecOf(folders, sei, later);
         later = jvDate;
+    }
+}
 
-        z.Baba = sei.Baba();
-        z.JvDate = jvDate;
-        z.Ninki = sei.Ninki();
-        z.Kisi = sei.Kisi();
-        z.Futan = sei.Futan();
-        z.Batai = sei.Batai();
-        const long long chaku = WholeValue(sei.ChakuKakutei());
-        z.Chaku = chaku == 0 ? std::string() : std::to_string(chaku);
-        z.ChakuNyusen = sei.ChakuNyusen();
-        z.WinName = ToNarrow(FixLeft(sei.ChakuWinName(1), 20));
-        z.Time = sei.Time();
-        z.TimeDiff = sei.TimeDiff();
-        z.HaronTimeL3 = sei.HaronTimeL3();
-        z.Corner34 = sei.Corner(3) + "-" + sei.Corner(4);
-        z.Kyakusitu = sei.Kyakusitu();
-        z.IjoRyaku = sei.IjoRyaku();
-        z.DmRank = sei.DataMiningRank();
+ZensoRec ZensoRecOf(const Folders& folders, const JvSei& sei, std::string_view laterDate) {
+    ZensoRec z;
+    const std::string jvDate = sei.JvDate();
+    if (!laterDate.empty()) z.Interval = IntervalText(jvDate, laterDate);
+    z.Baba = sei.Baba();
+    z.JvDate = jvDate;
+    z.Ninki = sei.Ninki();
+    z.Kisi = sei.Kisi();
+    z.Futan = sei.Futan();
+    z.Batai = sei.Batai();
+    const long long chaku = WholeValue(sei.ChakuKakutei());
+    z.Chaku = chaku == 0 ? std::string() : std::to_string(chaku);
+    z.ChakuNyusen = sei.ChakuNyusen();
+    z.WinName = ToNarrow(FixLeft(sei.ChakuWinName(1), 20));
+    z.Time = sei.Time();
+    z.TimeDiff = sei.TimeDiff();
+    z.HaronTimeL3 = sei.HaronTimeL3();
+    z.Corner34 = sei.Corner(3) + "-" + sei.Corner(4);
+    z.Kyakusitu = sei.Kyakusitu();
+    z.IjoRyaku = sei.IjoRyaku();
+    z.DmRank = sei.DataMiningRank();
 
-        // The race record names its file from the run's own key; a key that is not one names nothing.
-        const std::string key = sei.DateBabaRace();
-        if (StorePath ra = RaceFilePath(folders, RaceArea::Race, "RA", key)) {
-            JvDen den;
-            den.Jv_OLD(ra.path);
-            if (den.File() == kTrue && den.DateBabaRace() == key) {
-                z.Class = den.Class();
-                z.Ryakusyo3 = den.Ryakusyo3();
-                z.BabaNo = den.BabaNo();
-                z.Jotai = den.JotaiSiba() + den.JotaiDirt();
-                z.TrackKyori = den.TrackRyaku() + den.Kyori();
-                z.Tosu = den.Tosu();
-            }
+    // The race record names its file from the run's own key; a key that is not one names nothing.
+    const std::string key = sei.DateBabaRace();
+    if (StorePath ra = RaceFilePath(folders, RaceArea::Race, "RA", key)) {
+        JvDen den;
+        den.Jv_OLD(ra.path);
+        if (den.File() == kTrue && den.DateBabaRace() == key) {
+            z.Class = den.Class();
+            z.Ryakusyo3 = den.Ryakusyo3();
+            z.BabaNo = den.BabaNo();
+            z.Jotai = den.JotaiSiba() + den.JotaiDirt();
+            z.TrackKyori = den.TrackRyaku() + den.Kyori();
+            z.Tosu = den.Tosu();
         }
     }
+    return z;
 }
 
 void FillMasterTexts(const Folders& folders, bool jumpRace, SyussoUma& u) {
@@ -518,10 +517,10 @@ Grid FillOwnerGrid(const Folders& folders, const RaceWindowData& data) {
                 g.cell(r, 3).text = Trim(bn.BanusiNameKana()) + "\r\n\r\n" + Trim(bn.BanusiName());
                 g.cell(r, 4).text = NumberText(bn.HonSyokinTotal(1)) + "万";
                 g.cell(r, 5).text = NumberText(bn.Fukasyokin(1)) + "万";
-                g.cell(r, 6).text = placingText(bn, 1);
+                g.cell(r, 6).text = PlacingText(bn, 1);
                 g.cell(r, 7).text = NumberText(bn.HonSyokinTotal(2)) + "万";
                 g.cell(r, 8).text = NumberText(bn.Fukasyokin(2)) + "万";
-                g.cell(r, 9).text = placingText(bn, 2);
+                g.cell(r, 9).text = PlacingText(bn, 2);
             }
         }
         g.cell(r, 10).text = u->Fukusyoku;

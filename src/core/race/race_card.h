@@ -11,6 +11,7 @@
 
 namespace velbrook {
 
+class JvSei;
 struct RaceWindowData;
 
 // ---- the race window's grid layouts (header rows only) -------------------------------------
@@ -71,6 +72,9 @@ std::vector<std::string> PastRunFiles(const Folders& folders, const std::string&
 // shown race's date (yyyy/mm/dd), the later date of the newest run's Interval.
 void CollectZenso(const Folders& folders, const std::vector<std::string>& files, std::string_view raceJvDate,
                   SyussoUma& u);
+// One past run from its result record and the race record of its key; Interval is the rest up to
+// laterDate (yyyy/mm/dd; none when empty).
+ZensoRec ZensoRecOf(const Folders& folders, const JvSei& sei, std::string_view laterDate);
 
 // Record texts, prize totals (jump totals for a jump race) and the fourteen ancestor names from
 // the horse master; nothing when the master is missing or names another horse.

@@ -28,4 +28,10 @@ std::string vBanusi::HonSyokinTotal(int y) const { return text(headOf(kHonSyokin
 std::string vBanusi::Fukasyokin(int y) const { return text(headOf(kFukasyokin[y], 8)); }
 std::string vBanusi::Chakukaisu(int y, int c) const { return text(kChakukaisu(y, c)); }
 
+std::string PlacingText(const vBanusi& bn, int y) {
+    const std::string third = y == 1 ? "3着　外　" : "3着  外　";
+    return "1着 4着　" + bn.Chakukaisu(y, 1) + "-" + bn.Chakukaisu(y, 4) + "\r\n" + "2着 5着　" + bn.Chakukaisu(y, 2) +
+           "-" + bn.Chakukaisu(y, 5) + "\r\n" + third + bn.Chakukaisu(y, 3) + "-" + bn.Chakukaisu(y, 6);
+}
+
 }  // namespace velbrook

@@ -35,4 +35,9 @@ class vBanusi : public JvRecord {
     static constexpr int kYearBlocks = 2;
 };
 
+// The placings of year block y (1 this year, 2 career) in three CR LF lines:
+// "1着 4着　" 1st-4th, "2着 5着　" 2nd-5th, then 3rd-unplaced after "3着　外　" (this year) or
+// "3着  外　" (career).
+std::string PlacingText(const vBanusi& bn, int y);
+
 }  // namespace velbrook

@@ -29,8 +29,12 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/meetings/frmfuku.h"
+#include "gui/meetings/frminfo.h"
+#include "gui/meetings/frmpay.h"
 #include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
+#include "gui/registrations/frmtoku.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
@@ -173,7 +177,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {2, 3, 4, 5, 6, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {3, 6}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -407,12 +411,39 @@ void frmMain::pressButton(int index) {
             }
             break;
         }
+        case 2:
+            openModeless<frmFUKU>(m_fukuWindow);
+            break;
+        case 4:
+            openModeless<frmPay>(m_payWindow);
+            break;
+        case 5:
+            openModeless<frmTOKU>(m_tokuWindow);
+            break;
         case 7:
             openMeetingInfoDownload();
+            break;
+        case 8:
+            openModeless<frmINFO>(m_infoWindow);
             break;
         default:
             break;
     }
+}
+
+frmFUKU* frmMain::fukuWindow() const { return m_fukuWindow; }
+frmPay* frmMain::payWindow() const { return m_payWindow; }
+frmTOKU* frmMain::tokuWindow() const { return m_tokuWindow; }
+frmINFO* frmMain::infoWindow() const { return m_infoWindow; }
+
+template <typename Window>
+void frmMain::openModeless(QPointer<Window>& window) {
+    // One of each: a second press brings the open one to the front.
+    if (!window) window = new Window(m_ctx, this);
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void frmMain::openSettingsDialog() {

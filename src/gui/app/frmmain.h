@@ -30,6 +30,10 @@ class GridView;
 class StatusPanels;
 class frmODDS;
 class frmRACE;
+class frmFUKU;
+class frmINFO;
+class frmPay;
+class frmTOKU;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -82,6 +86,12 @@ class frmMain final : public QMainWindow {
     void openMeetingInfoDownload();
     // Button 0: the race window on the loaded race (opened when needed); nothing without runners.
     void openRaceWindow();
+    // The windows of "馬主勝負服", "払戻", "特別登録" and "お知らせ" once opened (nullptr before
+    // or after they were closed).
+    frmFUKU* fukuWindow() const;
+    frmPay* payWindow() const;
+    frmTOKU* tokuWindow() const;
+    frmINFO* infoWindow() const;
     // The race window while it is open, else nullptr.
     frmRACE* raceWindow() const;
     // The odds window on the loaded race (opened when needed); nothing when the race has no odds.
@@ -107,6 +117,8 @@ class frmMain final : public QMainWindow {
     void fillRaceList();
     void showRace(RaceState race);
     void openExternal(const QString& path);
+    template <typename Window>
+    void openModeless(QPointer<Window>& window);
     void runBrindlex();
     // Locks the day and race controls while the race window builds a race of this window.
     void lockWhileBuilding(bool busy);
@@ -130,6 +142,10 @@ class frmMain final : public QMainWindow {
     StatusPanels* m_status = nullptr;
     QPointer<frmRACE> m_raceWindow;
     QPointer<frmODDS> m_oddsWindow;
+    QPointer<frmFUKU> m_fukuWindow;
+    QPointer<frmPay> m_payWindow;
+    QPointer<frmTOKU> m_tokuWindow;
+    QPointer<frmINFO> m_infoWindow;
     bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;

@@ -17,6 +17,7 @@
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
+#include "gui/app/screenshot_meetings.h"
 #include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/grouprunswindow.h"
@@ -178,6 +179,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     for (const auto& w : companions) w->show();
     frmRACE* race = openRaceWindow(main);
     frmODDS* odds = openOddsWindow(main);
+    OpenMeetingWindows(main);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;
@@ -188,6 +190,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     if (race) failures += raceTabShots(*race, dir);
     if (race) failures += historyTabShots(*race, dir);
     if (odds) failures += oddsTabShots(*odds, dir);
+    failures += MeetingWindowTabShots(main, dir);
     return failures == 0 ? 0 : 1;
 }
 

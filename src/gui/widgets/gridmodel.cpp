@@ -36,6 +36,8 @@ void GridModel::setGrid(Grid grid) {
     const bool sameFont = grid.fontName() == m_grid.fontName() && grid.fontSize() == m_grid.fontSize();
     m_grid = std::move(grid);
     m_headerCells.clear();
+    // Pictures are read again: a new grid may follow a download that drew them anew.
+    m_pictures.clear();
     if (!sameFont) {
         m_baseFont = windowFont(m_grid.fontName(), m_grid.fontSize());
         m_fonts.clear();

@@ -113,6 +113,27 @@ TEST_F(ChangesTest, FetchesEachRacingDayUpToTodayOnceAndStoresTheChanges) {
     EXPECT_EQ(h.link->rtOpens, (std::vector<std::string>{"0B14 20240608", "0B14 20240609"}));
 }
 
+TEST_F(ChangesTest, TheWindowsOwnDayTableIsFetchedUpToTodayAndFilledWhenEmpty) {
+    h.announce("0B14", "20240608", "20240608080000", {we('1', "05", "06080800")});
+    ASSERT_EQ(h.link->JVInit(kSid), 0);
+    DownloadFlows flows = h.flows();
+    // Two courses of Saturday, Sunday after today: one fetch, the days fetched reported.
+    std::vector<InfoDay> days{{"20240608", "05"}, {"20240608", "08"}, {"20240609", "05"}};
+    std::vector<std::string> fetched;
+    EXPECT_FALSE(flows.ChangesUpdate(days, &fetched).failed());
+    EXPECT_EQ(fetched, std::vector<std::string>{"20240608"});
+    EXPECT_EQ(h.link->rtOpens, std::vector<std::string>{"0B14 20240608"});
+    EXPECT_TRUE(h.link->opens.empty());
+    EXPECT_EQ(days.size(), 3u);
+    // An empty table is filled from the week's races first, and kept by the window.
+    h.publish("RACE", "20240606100000", {ra('2', "20240606", "20240608", "05", "01")}, "A");
+    days.clear();
+    h.link->rtOpens.clear();
+    flows.ChangesUpdate(days, &fetched);
+    EXPECT_EQ(days, (std::vector<InfoDay>{{"20240608", "05"}}));
+    EXPECT_EQ(h.link->rtOpens, std::vector<std::string>{"0B14 20240608"});
+}
+
 TEST_F(ChangesTest, WeatherDeletionEmptiesItsFileWithoutBeingWritten) {
     h.writeFile(h.odds("2024/20240608/WE2024060805.txt"), we('1', "05", "06080700") + "\r\n");
     h.announce("0B14", "20240608", "20240608080000", {we('0', "05", "06080800")});
@@ -217,6 +238,28 @@ TEST_F(OwnersTest, StoringVariantAddsOwnerFilesByTheStoredRule) {
     EXPECT_TRUE(h.exists(h.master("BN/BN100002.txt")));
     EXPECT_EQ(h.read(h.master("BN/BN100003.txt")), bn("100003", "20240607", "赤") + "\r\n");
     EXPECT_EQ(h.sleeper.total, 30);  // 10 ms before each owner record is stored
+}
+
+TEST_F(OwnersTest, ListedOwnersColoursAreDrawnByTheirOwnCodesOnly) {
+    ASSERT_EQ(h.link->JVInit(kSid), 0);
+    DownloadFlows flows = h.flows();
+    const FlowResult result = flows.DrawOwnerColours(
+        {{"100001", "青，白星散らし  "}, {"100002", "   "}, {"../../x", "赤"}, {"100003", "赤"}});
+    EXPECT_FALSE(result.failed());
+    // Blank descriptions and codes that name no file are passed over; descriptions are trimmed.
+    EXPECT_EQ(h.link->pictures, (std::vector<std::string>{"青，白星散らし", "赤"}));
+    EXPECT_TRUE(h.exists(h.master("BN/BN100001.bmp")));
+    EXPECT_TRUE(h.exists(h.master("BN/BN100003.bmp")));
+    EXPECT_FALSE(h.exists(h.master("BN/BN100002.bmp")));
+    EXPECT_TRUE(h.observer.showed(2, "赤　100003"));
+    // The week's owners without JVInit again: pictures only, or owner files as well.
+    publish();
+    h.link->pictures.clear();
+    EXPECT_FALSE(flows.OwnersWeek(false).failed());
+    EXPECT_EQ(h.link->pictures.size(), 2u);
+    EXPECT_FALSE(h.exists(h.master("BN/BN100001.txt")));
+    EXPECT_FALSE(flows.OwnersWeek(true).failed());
+    EXPECT_TRUE(h.exists(h.master("BN/BN100001.txt")));
 }
 
 TEST_F(OwnersTest, OpenErrorIsShownWithPanelsSwapped) {

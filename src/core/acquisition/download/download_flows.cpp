@@ -229,6 +229,49 @@ FlowResult DownloadFlows::OwnersDownload(const std::string& softwareId, bool sto
     return result;
 }
 
+FlowResult DownloadFlows::ChangesUpdate(std::vector<InfoDay>& dayTable, std::vector<std::string>* fetched) {
+    m_stopRequested = false;
+    FlowResult result;
+    ChangesFetch fetch(m_env);
+    result.end = runStep(fetch, result, [&] { return fetch.Update(dayTable); });
+    result.tally += fetch.tally();
+    if (fetched) *fetched = fetch.fetchedDates();
+    return result;
+}
+
+FlowResult DownloadFlows::OwnersWeek(bool storeRecords) {
+    m_stopRequested = false;
+    FlowResult result;
+    OwnersFetch fetch(m_env, storeRecords);
+    result.end = runStep(fetch, result, [&] { return fetch.JvOpen(); });
+    result.tally += fetch.tally();
+    return result;
+}
+
+FlowResult DownloadFlows::DrawOwnerColours(const std::vector<std::pair<std::string, std::string>>& owners) {
+    m_stopRequested = false;
+    FlowResult result;
+    for (const auto& [code, description] : owners) {
+        m_env.observer.doEvents();
+        if (m_stopRequested) {
+            result.end = DownloadEnd::Stopped;
+            break;
+        }
+        m_env.observer.setPanel(2, description + "　" + code);
+        const std::string text = trimSpaces(description);
+        // The code comes from a record: only a code that names a file below MasterDir is drawn.
+        const StorePath picture = OwnerColoursPath(m_env.folders, code);
+        if (text.empty() || !picture) {
+            ++result.tally.skipped;
+            continue;
+        }
+        MakeDirectory(m_env.folders.master + "BN/");
+        m_env.link.JVFukuFile(text, picture.path);
+        ++result.tally.files;
+    }
+    return result;
+}
+
 FlowResult DownloadFlows::History(const std::string& softwareId, const std::string& fromDate) {
     m_stopRequested = false;
     FlowResult result;

@@ -6,7 +6,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/acquisition/download/change_fetch.h"
 #include "core/acquisition/download/download_owner.h"
 #include "core/store/meeting_table.h"
 
@@ -63,6 +66,16 @@ class DownloadFlows {
     // The owners' colours window opened and one of its week's-owners buttons pressed: colours
     // pictures only, or with storeRecords the owner records as well.
     FlowResult OwnersDownload(const std::string& softwareId, bool storeRecords);
+
+    // The windows' own buttons, once the window has opened (JVInit done there):
+    // the meeting information window's update on its own day table (filled here when empty);
+    // fetched, when given, receives the days whose changes were fetched.
+    FlowResult ChangesUpdate(std::vector<InfoDay>& dayTable, std::vector<std::string>* fetched = nullptr);
+    // One of the owners' colours window's week's-owners buttons.
+    FlowResult OwnersWeek(bool storeRecords);
+    // The owners' colours window's picture buttons: the service draws the colours of each
+    // (owner code, description) into MasterDir/BN/BN<code>.bmp; panel 2 names each owner drawn.
+    FlowResult DrawOwnerColours(const std::vector<std::pair<std::string, std::string>>& owners);
     // Past races: stored data "RACE", option 1, from fromDate (yyyymmdd) 00:00:00, stored by the
     // stored-data rule; "Jvinfo.txt" and the meeting table are left alone.
     FlowResult History(const std::string& softwareId, const std::string& fromDate);
