@@ -92,9 +92,12 @@ class ScreenshotTest : public QObject {
             QVERIFY2(!picture.isNull(), tab);
             QVERIFY2(listed.contains(name), tab);
         }
-        // The all-runs list of every runner, from "過去全走".
-        QVERIFY(!QImage(QDir(shots).filePath(qs("GroupRuns.png"))).isNull());
-        QVERIFY(listed.contains(qs("GroupRuns.png")));
+        // The young-horse view on both tabs (the all-runs list of every runner from "過去全走"), and
+        // the print preview of its runners.
+        for (const char* name : {"frmNEWS-allruns.png", "frmNEWS.png", "frmPrint.png"}) {
+            QVERIFY2(!QImage(QDir(shots).filePath(qs(name))).isNull(), name);
+            QVERIFY2(listed.contains(qs(name)), name);
+        }
 
         // The run leaves the settings file as it found it.
         std::string after;
