@@ -13,6 +13,7 @@
 
 #ifdef VELBROOK_HAVE_RENDER
 #include <QByteArray>
+#include <cstdio>
 #include <QGuiApplication>
 #include <QString>
 
@@ -49,8 +50,12 @@ int runPrint(Context& ctx, const PrintArgs& args) {
     const std::string& key = args.grid.key;
     const RaceState race = LoadRace(session.folders(), session.settings(), RaceDayDir(key), key);
 
-    // Fonts and painting need an application object; no display is needed.
+    // Fonts and painting need an application object; no display is needed. Qt's notes about the
+    // desktop it does not need stay off the command's output.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     int argc = 1;
     char name[] = "velbrook-cli";
     char* argv[] = {name, nullptr};

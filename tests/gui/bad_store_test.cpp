@@ -9,7 +9,9 @@
 
 #include "core/app/session.h"
 #include "gui/app/frmmain.h"
+#include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
+#include "gui/widgets/gridview.h"
 #include "gui/race/tabrows.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
@@ -74,6 +76,11 @@ class BadStoreTest : public QObject {
                     QCOMPARE(tabs->currentIndex(), t);
                 }
             }
+            // The young-horse view on both tabs.
+            race.menuAction(QStringLiteral("過去全走(&S)"))->trigger();
+            QVERIFY(race.news());
+            QVERIFY(QTest::qWaitFor([&] { return !race.news()->busy(); }, 30000));
+            QCOMPARE(race.news()->runners().model()->rowCount(), static_cast<int>(race.data().RaceTosu));
         }
         QVERIFY(w.raceList().isEnabled());
     }
