@@ -148,9 +148,12 @@ void PaintGrid(QPainter& painter, const Grid& grid, const GridStyle& style) {
     const QFont headerFont = pixelFont(base, headerPoints, style.dpi);
     for (std::size_t c = 0; c < columns; ++c) {
         const QRect r(left[c], 0, left[c + 1] - left[c], style.headerHeight);
-        CellLook look{colour(style.header), colour(style.headerText), headerFont,
+        const Cell* cell = c < style.headerCells.size() ? &style.headerCells[c] : nullptr;
+        CellLook look{colour(cell && cell->back ? toQColor(*cell->back) : style.header),
+                      colour(cell && cell->fore ? toQColor(*cell->fore) : style.headerText),
+                      cell && cell->fontSize > 0 ? pixelFont(base, cell->fontSize, style.dpi) : headerFont,
                       toQt(grid.headerAlign(c)) | Qt::AlignVCenter, QPixmap()};
-        PaintCell(painter, r, toQString(grid.columns()[c].header), look);
+        PaintCell(painter, r, toQString(cell ? cell->text : grid.columns()[c].header), look);
     }
     // Data rows: only those the painter can show are drawn.
     const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();

@@ -27,6 +27,9 @@ struct GridStyle {
     int headerHeight = 0;
     int rowHeight = 0;
     double headerFontSize = 0;  // points; 0: the grid's
+    // Header sections drawn as cells (their text, colours and font size) instead of the columns'
+    // plain headers; a column beyond them keeps its header.
+    std::vector<Cell> headerCells;
     double dpi = 96;            // pixels an inch of the screen the sizes are for (font points)
     QColor text = Qt::black;
     QColor base = Qt::white;

@@ -1,5 +1,6 @@
 #include "support/bad_store.h"
 
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -9,10 +10,11 @@
 
 #include "core/app/session.h"
 #include "gui/app/frmmain.h"
+#include "gui/odds/frmodds.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
-#include "gui/widgets/gridview.h"
 #include "gui/race/tabrows.h"
+#include "gui/widgets/gridview.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
 
@@ -25,9 +27,9 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-// The main and race windows on a demo store whose day files and masters are damaged in every way
-// (each file its own, by a seed): every race of the day opens and every tab shows, without a crash
-// and with the windows ready for the next pick.
+// The main, race and odds windows on a demo store whose day files and masters are damaged in every
+// way (each file its own, by a seed): every race of the day opens and every tab shows, without a
+// crash and with the windows ready for the next pick.
 class BadStoreTest : public QObject {
     Q_OBJECT
 
@@ -62,6 +64,7 @@ class BadStoreTest : public QObject {
             },
             11u);
         QVERIFY(damaged > 100);
+        int withOdds = 0;
         for (int row = 0; row < races; ++row) {
             w.pickRace(row);
             w.waitForRace();
@@ -81,7 +84,25 @@ class BadStoreTest : public QObject {
             QVERIFY(race.news());
             QVERIFY(QTest::qWaitFor([&] { return !race.news()->busy(); }, 30000));
             QCOMPARE(race.news()->runners().model()->rowCount(), static_cast<int>(race.data().RaceTosu));
+            // The odds window on the same race, when its odds read as odds: every tab and both
+            // popularity orders.
+            if (!g.store.session().race().hasOdds()) continue;
+            w.pressButton(1);
+            QVERIFY(QTest::qWaitFor([&] { return w.oddsWindow() && !w.oddsWindow()->busy(); }, 30000));
+            frmODDS& odds = *w.oddsWindow();
+            QCOMPARE(odds.race()->raceKey, race.data().raceKey);
+            odds.showPopular(1);
+            odds.showPopular(0);
+            for (QTabWidget* tabs : {&odds.leftTabs(), &odds.rightTabs()}) {
+                for (int t = 0; t < tabs->count(); ++t) {
+                    tabs->setCurrentIndex(t);
+                    QVERIFY(QTest::qWaitFor([&] { return !odds.movementBusy(); }, 30000));
+                    QCOMPARE(tabs->currentIndex(), t);
+                }
+            }
+            ++withOdds;
         }
+        QVERIFY(withOdds > 0);
         QVERIFY(w.raceList().isEnabled());
     }
 };

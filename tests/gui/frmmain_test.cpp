@@ -12,6 +12,7 @@
 
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "gui/odds/frmodds.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/statuspanels.h"
@@ -229,9 +230,12 @@ class FrmMainTest : public QObject {
         w.waitForRace();
         QCOMPARE(QString::fromStdString(g.store.session().race().oddsKey), QString());
         QCOMPARE(w.grid().gridModel().index(5, kColNinki).data().toString(), qs("6"));
-        // A race with odds: the odds button says nothing (its window opens once there is one).
+        // A race with odds: the odds button opens the odds window on it and says nothing.
         w.pressButton(1);
         QVERIFY(g.dialogs.messages.isEmpty());
+        QVERIFY(w.oddsWindow());
+        QTRY_VERIFY(!w.oddsWindow()->busy());
+        QCOMPARE(w.oddsWindow()->race()->raceKey, g.store.session().race().raceKey);
     }
 
     // Races are built on a worker: the lists wait meanwhile, only the latest pick is shown, and a

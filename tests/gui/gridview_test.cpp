@@ -97,6 +97,37 @@ class GridViewTest : public QObject {
         QCOMPARE(model.index(2, 1).data(GridModel::SortRole).toString(), qs("ミツメ"));
     }
 
+    void headerCellsColourTheirSectionsUntilTheNextGrid() {
+        GridModel model;
+        model.setGrid(sampleGrid(""));
+        model.setHeaderFontSize(10);
+        QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+        Cell corner;
+        corner.text = "標準";
+        corner.fontSize = 9;
+        Cell second;
+        second.text = "7";
+        second.back = 0x000000;
+        second.fore = 0xFFFFFF;
+        // Fewer cells than columns: the rest keep their plain headers.
+        model.setHeaderCells({corner, second});
+        QCOMPARE(headers.count(), 1);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), qs("標準"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), 9.0);
+        QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), qs("7"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 0));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                 QColor(255, 255, 255));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), 10.0);
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(),
+                 QString::fromStdString(model.grid().columns()[2].header));
+        // A new grid brings its own plain headers.
+        model.setGrid(sampleGrid(""));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), qs("馬名"));
+        QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    }
+
     void editRepaintsWithoutReset() {
         GridModel model;
         model.setGrid(sampleGrid(""));

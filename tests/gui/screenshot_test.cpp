@@ -43,6 +43,17 @@ class ScreenshotTest : public QObject {
             d.nyusen = n;
             g.store.put(RaceArea::Race, "SE", k.key(), demo::buildSE(d), RaceStore::twoDigit(n));
         }
+        // Two live snapshots of every odds kind, so the odds window opens and its chart has lines.
+        for (const char* happyo : {"06011500", "06011520"}) {
+            demo::OddsData odds = RaceStore::winOdds(k, 4, happyo, happyo[6] == '0' ? 20 : 30);
+            RaceStore::fillCombos(odds);
+            g.store.addSnapshot("O1", k.key(), demo::buildO1(odds));
+            g.store.addSnapshot("O2", k.key(), demo::buildO2(odds));
+            g.store.addSnapshot("O3", k.key(), demo::buildO3(odds));
+            g.store.addSnapshot("O4", k.key(), demo::buildO4(odds));
+            g.store.addSnapshot("O5", k.key(), demo::buildO5(odds));
+            g.store.addSnapshot("O6", k.key(), demo::buildO6(odds));
+        }
         // The program reads its folders from the settings file of its program folder.
         IniFile& ini = g.store.session().ini();
         const Folders& f = g.store.folders();
@@ -97,6 +108,20 @@ class ScreenshotTest : public QObject {
         for (const char* name : {"frmNEWS-allruns.png", "frmNEWS.png", "frmPrint.png"}) {
             QVERIFY2(!QImage(QDir(shots).filePath(qs(name))).isNull(), name);
             QVERIFY2(listed.contains(qs(name)), name);
+        }
+
+        // The odds window beside them, on the quinella matrix, then on the trifecta matrix, the
+        // trifecta popularity list and the movement chart.
+        QImage odds(QDir(shots).filePath(qs("frmODDS.png")));
+        QVERIFY(!odds.isNull());
+        QCOMPARE(odds.width(), 1280);                      // 19200 twips without a stored placement
+        QVERIFY(hasColour(odds, qRgb(0xFF, 0x00, 0x00)));  // bracket 3's colour by horse 3
+        for (const char* tab : {"trifecta", "popular", "movement"}) {
+            const QString name = qs("frmODDS-") + qs(tab) + qs(".png");
+            QImage picture(QDir(shots).filePath(name));
+            QVERIFY2(!picture.isNull(), tab);
+            QVERIFY2(listed.contains(name), tab);
+            QVERIFY2(picture != odds, tab);
         }
 
         // The run leaves the settings file as it found it.

@@ -7,6 +7,7 @@
 #include "core/app/credentials.h"
 #include "core/app/ini_file.h"
 #include "core/app/settings.h"
+#include "core/betting/bet_list.h"
 #include "core/race/race_state.h"
 #include "core/records/folders.h"
 #include "core/store/meeting_table.h"
@@ -15,7 +16,7 @@
 namespace velbrook {
 
 // The state of one run of the program: settings, folders, settings file, credential store,
-// meeting table and clock. Everything that needs them gets the session (or the piece it needs) passed in.
+// meeting table, bet list and clock. Everything that needs them gets the session (or the piece it needs) passed in.
 class Session {
   public:
     Session(std::string programFolder, std::string homeDir, std::unique_ptr<CredentialStore> credentials,
@@ -64,6 +65,9 @@ class Session {
         m_race = std::move(race);
         m_settings.PrintTitle = m_race.printTitle;
     }
+    // The bets picked in the windows ("買目追加"), kept for the run.
+    BetList& bets() { return m_bets; }
+    const BetList& bets() const { return m_bets; }
     // This week's meetings; empty until the first BuildMeetingTable.
     const MeetingTable& meetings() const { return m_meetings; }
     // Swaps in a table a build made (on the thread that owns the session).
@@ -81,6 +85,7 @@ class Session {
     AppIdentity m_identity = MakeAppIdentity();
     RaceState m_race;
     MeetingTable m_meetings;
+    BetList m_bets;
 };
 
 }  // namespace velbrook

@@ -193,6 +193,26 @@ Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_vi
     return s;
 }
 
+void LoadOddsViewSettings(IniFile& ini, Settings& settings) {
+    for (std::size_t i = 0; i < kOddsViewKeys.size(); ++i) {
+        const std::int16_t highest = i == 0 ? 1 : 6;
+        settings.OddsView[i] =
+            std::clamp<std::int16_t>(IniInt16(ini.ReadIni("Odds Viewer", kOddsViewKeys[i])), 0, highest);
+    }
+}
+
+bool SaveOddsWindowSettings(IniFile& ini, const Settings& settings) {
+    std::vector<IniEdit> edits;
+    for (std::size_t i = 0; i < kOddsViewKeys.size(); ++i) {
+        edits.push_back({"Odds Viewer", std::string(kOddsViewKeys[i]), std::to_string(settings.OddsView[i])});
+    }
+    edits.push_back({"Option", "OdzTime", std::to_string(settings.OdzTime)});
+    edits.push_back({"Option", "OdzHour", std::to_string(settings.OdzHour)});
+    edits.push_back({"Option", "OdzMinute", std::to_string(settings.OdzMinute)});
+    edits.push_back({"Option", "OdzStart", std::to_string(settings.OdzStart)});
+    return ini.Apply(edits);
+}
+
 bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIdentity& identity) {
     const std::vector<IniEdit> edits{
         {"Velbrook", "Version", identity.AppVersion},

@@ -89,6 +89,13 @@ struct LoadReport {
 Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_view homeDir,
                       LoadReport* report = nullptr);
 
+// The odds window's display modes, read when it opens: [Odds Viewer] Wak .. SanTan into
+// OddsView[0..5], each held to its menu (0..1 for the bracket quinella, 0..6 for the others).
+void LoadOddsViewSettings(IniFile& ini, Settings& settings);
+// What the odds window's close keeps: the six display modes and [Option] OdzTime, OdzHour,
+// OdzMinute and OdzStart. False when the file cannot be written.
+bool SaveOddsWindowSettings(IniFile& ini, const Settings& settings);
+
 // What the main window's close keeps: [Velbrook] Version and the two open-together boxes
 // ([Option] OpenRACE, OpenODDS as 1 or 0). False when the file cannot be written.
 bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIdentity& identity);

@@ -29,7 +29,7 @@ std::string_view KeypadCaption(int key) {
 
 std::string UnitStakeOf(std::string_view money) {
     const double v = LeadingNumber(money);
-    return v == 0 ? "100" : numberText(v);
+    return v <= 0 ? "100" : numberText(v);
 }
 
 std::string KeypadPress(std::string_view display, int key) {

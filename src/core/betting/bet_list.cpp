@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/betting/bet_keypad.h"
 #include "core/text/fixed_width.h"
 #include "core/text/width_conv.h"
 
@@ -135,6 +136,8 @@ void BetList::sortByColumn(int column) {
 std::string BetListTip(std::size_t selectedRow, std::size_t count) {
     return " " + std::to_string(selectedRow) + " / " + std::to_string(count);
 }
+
+std::string UnitStake(const Settings& settings) { return UnitStakeOf(Trim(settings.BetMoney)); }
 
 bool BetList::append(BetLine line) {
     if (full()) return false;

@@ -9,6 +9,7 @@
 
 #include "core/grid/grid.h"
 #include "core/odds/odds_types.h"
+#include "core/store/settings.h"
 
 namespace velbrook {
 
@@ -77,6 +78,10 @@ class BetList {
   private:
     std::vector<BetLine> m_lines;
 };
+
+// The stake of a newly added bet: the unit stake of the settings (BetMoney) trimmed, 100 when it
+// is empty or not a positive whole number.
+std::string UnitStake(const Settings& settings);
 
 // Shown when a bet finds the list full.
 inline constexpr std::string_view kBetListFullMessage = "最高２，７００件です。";

@@ -29,6 +29,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
@@ -113,6 +114,7 @@ frmMain::~frmMain() {
         disconnect(m_raceWindow, nullptr, this, nullptr);
         delete m_raceWindow;
     }
+    delete m_oddsWindow;
 }
 
 void frmMain::buildControls() {
@@ -365,9 +367,17 @@ void frmMain::showRace(RaceState loaded) {
     m_grid->setGrid(race.mainGrid);
     m_status->setPanel(1, qs(race.panel1));
     m_status->setPanel(2, qs(race.panel2));
-    // An open race window follows the pick; otherwise the open-together box opens it. The odds
-    // window comes with its own window; without odds the odds box opens nothing and reports nothing.
+    // An open race window follows the pick; otherwise the open-together box opens it.
     if (m_raceWindow || m_openRace->isChecked()) openRaceWindow();
+    // An open odds window follows the pick too, and closes, saying why, on a race without odds;
+    // without odds the odds box opens nothing and reports nothing.
+    if (m_oddsWindow && !race.hasOdds()) {
+        m_oddsWindow->close();
+        const std::string why = OddsViewerFor(race).message;
+        if (!why.empty()) m_ctx.dialogs.message(this, qs(why), BoxIcon::Information);
+    } else if (m_oddsWindow || (m_openOdds->isChecked() && race.hasOdds())) {
+        openOddsWindow();
+    }
 }
 
 bool frmMain::raceLoading() const { return m_raceJob.busy(); }
@@ -390,7 +400,9 @@ void frmMain::pressButton(int index) {
             break;
         case 1: {
             const OddsViewerAction action = OddsViewerFor(m_ctx.session.race());
-            if (!action.open && !action.message.empty()) {
+            if (action.open) {
+                openOddsWindow();
+            } else if (!action.message.empty()) {
                 m_ctx.dialogs.message(this, qs(action.message), BoxIcon::Information);
             }
             break;
@@ -430,12 +442,22 @@ void frmMain::openRaceWindow() {
         m_raceWindow = new frmRACE(m_ctx, this);
         connect(m_raceWindow, &frmRACE::busyChanged, this, &frmMain::lockWhileBuilding);
         connect(m_raceWindow, &QObject::destroyed, this, [this] { lockWhileBuilding(false); });
+        connect(m_raceWindow, &frmRACE::oddsViewerRequested, this, &frmMain::openOddsWindow);
     }
     const std::string key = m_raceKey.toStdString();
     m_raceWindow->showRace(RaceDayDir(key), key);
 }
 
 frmRACE* frmMain::raceWindow() const { return m_raceWindow; }
+
+void frmMain::openOddsWindow() {
+    const RaceState& race = m_ctx.session.race();
+    if (!race.hasOdds()) return;
+    if (!m_oddsWindow) m_oddsWindow = new frmODDS(m_ctx, this);
+    m_oddsWindow->showRace(race.dayDir, race.raceKey, race.oddsKey);
+}
+
+frmODDS* frmMain::oddsWindow() const { return m_oddsWindow; }
 
 void frmMain::lockWhileBuilding(bool busy) {
     m_raceWindowBusy = busy;

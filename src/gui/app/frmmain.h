@@ -28,6 +28,7 @@ namespace velbrook::gui {
 struct AppContext;
 class GridView;
 class StatusPanels;
+class frmODDS;
 class frmRACE;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
@@ -83,6 +84,10 @@ class frmMain final : public QMainWindow {
     void openRaceWindow();
     // The race window while it is open, else nullptr.
     frmRACE* raceWindow() const;
+    // The odds window on the loaded race (opened when needed); nothing when the race has no odds.
+    void openOddsWindow();
+    // The odds window while it is open, else nullptr.
+    frmODDS* oddsWindow() const;
 
   Q_SIGNALS:
     // The window has closed: the program ends.
@@ -124,6 +129,7 @@ class frmMain final : public QMainWindow {
     GridView* m_grid = nullptr;
     StatusPanels* m_status = nullptr;
     QPointer<frmRACE> m_raceWindow;
+    QPointer<frmODDS> m_oddsWindow;
     bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
+#include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/tabrows.h"
@@ -140,6 +142,41 @@ int historyTabShots(frmRACE& race, const QString& dir) {
     return failures;
 }
 
+// The odds window on the loaded race, once it is drawn; nullptr when the race has no odds.
+frmODDS* openOddsWindow(frmMain& main) {
+    main.pressButton(1);
+    frmODDS* odds = main.oddsWindow();
+    const QDeadlineTimer deadline(60000);
+    while (odds && (odds->busy() || !odds->isVisible()) && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        odds = main.oddsWindow();
+    }
+    return odds && !odds->busy() && odds->isVisible() ? odds : nullptr;
+}
+
+// The odds window's other tabs, as DIR/frmODDS-<tab>.png: the trifecta matrix, the trifecta
+// popularity list and the movement of the win odds.
+int oddsTabShots(frmODDS& odds, const QString& dir) {
+    int failures = 0;
+    auto shot = [&](const char* name) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(odds, QDir(dir).filePath(QStringLiteral("frmODDS-%1.png").arg(QString::fromUtf8(name))))) {
+            ++failures;
+        }
+    };
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Sanrentan));
+    shot("trifecta");
+    odds.showPopular(1);
+    odds.rightTabs().setCurrentIndex(frmODDS::kPopular3);
+    shot("popular");
+    odds.rightTabs().setCurrentIndex(frmODDS::kMovement);
+    const QDeadlineTimer deadline(60000);
+    while (odds.movementBusy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot("movement");
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Umaren));
+    return failures;
+}
+
 }  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
@@ -154,6 +191,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));
     for (const auto& w : companions) w->show();
     frmRACE* race = openRaceWindow(main);
+    frmODDS* odds = openOddsWindow(main);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;
@@ -163,6 +201,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     }
     if (race) failures += raceTabShots(*race, dir);
     if (race) failures += historyTabShots(*race, dir);
+    if (odds) failures += oddsTabShots(*odds, dir);
     return failures == 0 ? 0 : 1;
 }
 

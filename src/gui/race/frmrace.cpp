@@ -439,8 +439,9 @@ void frmRACE::openOddsViewer() {
     if (!m_data->hasOdds) {
         m_ctx.dialogs.message(this, QStringLiteral("オッズの提供は１９９３年６月からです\nオッズが見つかりません"),
                               BoxIcon::Information);
+        return;
     }
-    // With odds, the odds window opens here once it is part of the program.
+    Q_EMIT oddsViewerRequested();
 }
 
 void frmRACE::resizeEvent(QResizeEvent* event) {

@@ -74,6 +74,8 @@ class frmRACE final : public QMainWindow {
     void busyChanged(bool busy);
     // A snapshot was swapped in.
     void shown();
+    // "オッズビュア(&O)" on a race with odds: the owner opens the odds window.
+    void oddsViewerRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

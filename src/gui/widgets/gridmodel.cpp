@@ -23,6 +23,7 @@ void GridModel::setGrid(Grid grid) {
     beginResetModel();
     const bool sameFont = grid.fontName() == m_grid.fontName() && grid.fontSize() == m_grid.fontSize();
     m_grid = std::move(grid);
+    m_headerCells.clear();
     if (!sameFont) {
         m_baseFont = windowFont(m_grid.fontName(), m_grid.fontSize());
         m_fonts.clear();
@@ -41,6 +42,11 @@ void GridModel::edit(const std::function<bool(Grid&)>& change) {
         return;
     }
     if (rows > 0 && cols > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridModel::setHeaderCells(std::vector<Cell> cells) {
+    m_headerCells = std::move(cells);
+    if (columnCount() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void GridModel::setHeaderFontSize(double points) {
@@ -119,15 +125,21 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
+    const auto at = static_cast<std::size_t>(section);
+    const Cell* cell = at < m_headerCells.size() ? &m_headerCells[at] : nullptr;
     switch (role) {
         case Qt::DisplayRole:
-            return toQString(m_grid.columns()[static_cast<std::size_t>(section)].header);
+            return toQString(cell ? cell->text : m_grid.columns()[at].header);
         case Qt::TextAlignmentRole:
-            return static_cast<int>(render::toQt(m_grid.headerAlign(static_cast<std::size_t>(section))) |
-                                    Qt::AlignVCenter);
+            return static_cast<int>(render::toQt(m_grid.headerAlign(at)) | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return cell && cell->back ? QVariant(QBrush(toQColor(*cell->back))) : QVariant();
+        case Qt::ForegroundRole:
+            return cell && cell->fore ? QVariant(QBrush(toQColor(*cell->fore))) : QVariant();
         case Qt::FontRole: {
             QFont f = m_baseFont;
-            const double size = m_headerFontSize > 0 ? m_headerFontSize : m_grid.fontSize();
+            double size = m_headerFontSize > 0 ? m_headerFontSize : m_grid.fontSize();
+            if (cell && cell->fontSize > 0) size = cell->fontSize;
             if (size > 0) f.setPointSizeF(size);
             return f;
         }

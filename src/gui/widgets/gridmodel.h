@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <functional>
+#include <vector>
 
 #include "core/grid/grid.h"
 
@@ -22,8 +23,13 @@ class GridModel final : public QAbstractTableModel {
 
     explicit GridModel(QObject* parent = nullptr);
 
+    // A new grid; its header cells are the columns' headers, plain, until setHeaderCells.
     void setGrid(Grid grid);
     const Grid& grid() const { return m_grid; }
+    // Header sections drawn as cells (text, colours, font size): one per column, [0] the first;
+    // a missing or surplus entry is ignored. Kept until the next setGrid.
+    void setHeaderCells(std::vector<Cell> cells);
+    const std::vector<Cell>& headerCells() const { return m_headerCells; }
     // Lets `change` edit the grid in place; when it returns true the whole grid repaints without
     // a reset, so selection and scroll position stay. Rows and columns must not change count.
     void edit(const std::function<bool(Grid&)>& change);
@@ -48,6 +54,7 @@ class GridModel final : public QAbstractTableModel {
 
   private:
     Grid m_grid;
+    std::vector<Cell> m_headerCells;
     QFont m_baseFont;
     double m_headerFontSize = 0;
     mutable QHash<quint64, QFont> m_fonts;

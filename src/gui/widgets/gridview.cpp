@@ -53,6 +53,11 @@ void GridView::setGrid(Grid grid) {
     for (int c = 0; c < widths.size(); ++c) setColumnWidth(c, widths[c]);
 }
 
+void GridView::setGrid(Grid grid, std::vector<Cell> headerCells) {
+    setGrid(std::move(grid));
+    m_model->setHeaderCells(std::move(headerCells));
+}
+
 void GridView::applyGeometry() {
     const Grid& g = m_model->grid();
     for (std::size_t c = 0; c < g.columnCount(); ++c) {
@@ -80,6 +85,7 @@ render::GridPicture GridView::picture() const {
                          : header->isVisible()     ? header->height()
                                                    : header->sizeHint().height();
     style.headerFontSize = m_model->headerFontSize();
+    style.headerCells = m_model->headerCells();
     style.dpi = logicalDpiY();
     const QPalette& pal = palette();
     style.base = pal.color(QPalette::Base);

@@ -32,6 +32,8 @@ class GridView final : public QTableView {
 
     // Shows a new grid: one model reset, column widths and row height applied.
     void setGrid(Grid grid);
+    // The same with header sections drawn as these cells (see GridModel::setHeaderCells).
+    void setGrid(Grid grid, std::vector<Cell> headerCells);
     const Grid& grid() const;
     GridModel& gridModel() { return *m_model; }
 

@@ -39,6 +39,14 @@ void StatusPanels::setPanelAlignment(Qt::Alignment alignment) {
     for (QLabel* l : m_panels) l->setAlignment(alignment);
 }
 
+void StatusPanels::setPanelAlignment(int panel, Qt::Alignment alignment) {
+    if (panel >= 1 && panel <= count()) m_panels[panel - 1]->setAlignment(alignment);
+}
+
+void StatusPanels::setPanelRaised(int panel) {
+    if (panel >= 1 && panel <= count()) m_panels[panel - 1]->setFrameShadow(QFrame::Raised);
+}
+
 void StatusPanels::clearPanels() {
     for (QLabel* l : m_panels) l->clear();
 }

@@ -23,6 +23,10 @@ class StatusPanels final : public QStatusBar {
     void clearPanels();
     // How every panel aligns its text (left and vertically centred by default).
     void setPanelAlignment(Qt::Alignment alignment);
+    // ... and one panel's.
+    void setPanelAlignment(int panel, Qt::Alignment alignment);
+    // Draws the panel raised rather than sunken.
+    void setPanelRaised(int panel);
 
   private:
     QVector<QLabel*> m_panels;

@@ -211,6 +211,42 @@ TEST(PrinterSettings, SixChoicesLoadAsStoredSaveAndReadBackWithinTheirMenus) {
     EXPECT_FALSE(SavePrinterSettings(blocked, s));
 }
 
+TEST(OddsWindowSettings, ModesLoadHeldToTheirMenusAndSaveWithTheOddsTime) {
+    TempDir dir;
+    // Out of range, garbled and missing values: the bracket menu has two items, the others seven.
+    writeBytes(dir / "Velbrookjv.ini",
+               "[Odds Viewer]\r\nWak=5\r\nUma=3\r\nWide=-2\r\nUmaTan=x\r\nSanFuk=9\r\n[Option]\r\nOpenODDS=1\r\n"
+               "OdzTime=1\r\n");
+    IniFile ini(dir / "Velbrookjv.ini");
+    MemoryCredentialStore store;
+    Settings s = LoadSettings(ini, store, kHome);
+    EXPECT_EQ(s.OddsView, (std::array<std::int16_t, 8>{}));  // read when the odds window opens
+    LoadOddsViewSettings(ini, s);
+    EXPECT_EQ(s.OddsView, (std::array<std::int16_t, 8>{1, 3, 0, 0, 6, 0, 0, 0}));
+
+    s.OddsView = {0, 6, 2, 5, 4, 1, 0, 0};
+    s.OdzTime = 2;
+    s.OdzHour = 9;
+    s.OdzMinute = 11;
+    s.OdzStart = 18;
+    ASSERT_TRUE(SaveOddsWindowSettings(ini, s));
+    const std::map<std::string, std::string> expected{{"Wak", "0"},    {"Uma", "6"},    {"Wide", "2"},
+                                                      {"UmaTan", "5"}, {"SanFuk", "4"}, {"SanTan", "1"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(ini.ReadIni("Odds Viewer", key), value) << key;
+    EXPECT_EQ(ini.ReadIni("Option", "OpenODDS"), "1");  // the rest of the section stays
+    Settings again = LoadSettings(ini, store, kHome);
+    LoadOddsViewSettings(ini, again);
+    EXPECT_EQ(again.OddsView, s.OddsView);
+    EXPECT_EQ(again.OdzTime, 2);
+    EXPECT_EQ(again.OdzHour, 9);
+    EXPECT_EQ(again.OdzMinute, 11);
+    EXPECT_EQ(again.OdzStart, 18);
+
+    writeBytes(dir / "plain", "x");
+    IniFile blocked(dir / "plain" / "Velbrookjv.ini");
+    EXPECT_FALSE(SaveOddsWindowSettings(blocked, s));
+}
+
 TEST(IniInt16, KeepsNegativesForTheSectionsThatAllowThem) {
     EXPECT_EQ(IniInt16("-120"), -120);
     EXPECT_EQ(IniInt16("-99999"), -32768);
