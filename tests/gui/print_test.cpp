@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "core/app/settings.h"
 #include "core/race/show_race.h"
 #include "gui/app/frmmain.h"
+#include "gui/odds/frmodds.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
@@ -215,6 +217,35 @@ class PrintTest : public QObject {
         news->printPreview();
         QCOMPARE(shownPreview(), p);  // the one preview, reused
         QVERIFY(*p->picture().grid() == news->allRuns().grid());
+    }
+
+    void oddsWindowPrintsTheShownMatrix() {
+        DemoWindows d;
+        QVERIFY(d.open(m_home.path()));
+        d.main->pressButton(1);
+        QVERIFY(QTest::qWaitFor([&] { return d.main->oddsWindow() && !d.main->oddsWindow()->busy(); }, 30000));
+        frmODDS& odds = *d.main->oddsWindow();
+        auto* print = odds.findChild<QPushButton*>(qs("Command2"));
+        QVERIFY(print && print->isEnabled());
+        odds.rightTabs().setCurrentIndex(1);  // the quinella matrix
+        print->click();
+        frmPrint* p = shownPreview();
+        QVERIFY(p);
+        GridView& matrix = odds.matrixGrid(BetType::Umaren);
+        QVERIFY(*p->picture().grid() == matrix.grid());
+        QCOMPARE(p->title(), QString::fromStdString(odds.race()->printTitle));
+        const QString file = QDir(m_out.path()).filePath(qs("odds.pdf"));
+        QVERIFY(printToPdf(*p, file));
+        const PdfFacts f = readPdf(file, QDir(m_out.path()));
+        QCOMPARE(f.pages, 1);
+        QVERIFY(f.inkedPixels != 0);
+        // The movement chart has no grid: nothing new is shown.
+        p->close();
+        QTRY_VERIFY(!shownPreview());
+        odds.rightTabs().setCurrentIndex(odds.rightTabs().count() - 1);
+        print->click();
+        QVERIFY(!shownPreview());
+        odds.close();
     }
 
     void choicesAreKeptInPrinterAndTheDialogPrintsAsItLeavesThePrinter() {
