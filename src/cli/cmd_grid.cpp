@@ -13,9 +13,9 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
+#include "grid_command.h"
 #include "grid_odds.h"
 #include "grid_prediction.h"
-#include "grid_command.h"
 #include "grid_printer.h"
 
 namespace velbrook::cli {
@@ -57,7 +57,6 @@ bool personGrid(std::string_view name) { return isOneOf(name, {"jockey", "traine
 bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers", "jockey", "trainer"}); }
 
 }  // namespace
-
 
 // The words of an odds grid request, as its own parser reads them.
 std::vector<std::string> oddsWords(const GridArgs& args) {
@@ -175,16 +174,16 @@ void addGridArguments(CLI::App& sub, GridArgs& args, bool withFormat) {
     sub.add_option("--horse", args.horse, "only the row of horse N (pedigree); the horse of allruns and slope")
         ->type_name("N");
     sub.add_option("--code", args.code,
-                    "the jockey's or trainer's code (jockey, trainer: the profile follows the "
-                    "grid, as '#' lines or the JSON member \"profile\")")
+                   "the jockey's or trainer's code (jockey, trainer: the profile follows the "
+                   "grid, as '#' lines or the JSON member \"profile\")")
         ->type_name("C");
     sub.add_option("--time", args.time, "the odds snapshot (odds grids; default: the settings')")
         ->type_name("YYYYMMDDhhmm");
     sub.add_option("--axis", args.axis,
-                    "the axis horse of a trio or trifecta matrix; the ＤＲ axis of a prediction grid")
+                   "the axis horse of a trio or trifecta matrix; the ＤＲ axis of a prediction grid")
         ->type_name("N");
     sub.add_option("--method", args.method,
-                    "the method of predlines and predtotals: YosouHon, YosouAna, Yosou, YosouCls, YosouDm, YosouDr")
+                   "the method of predlines and predtotals: YosouHon, YosouAna, Yosou, YosouCls, YosouDm, YosouDr")
         ->type_name("M");
     sub.add_option("--pattern", args.pattern, "the pattern (1..3) of YosouHon and YosouDr lines (default 1)")
         ->type_name("P");

@@ -13,9 +13,9 @@
 
 #ifdef VELBROOK_HAVE_RENDER
 #include <QByteArray>
-#include <cstdio>
 #include <QGuiApplication>
 #include <QString>
+#include <cstdio>
 
 #include "render/print_page.h"
 #endif

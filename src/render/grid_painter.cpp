@@ -166,8 +166,7 @@ void PaintGrid(QPainter& painter, const Grid& grid, const GridStyle& style) {
             CellLook look{colour(cell.back ? toQColor(*cell.back) : style.base),
                           colour(cell.fore ? toQColor(*cell.fore) : style.text), fontFor(cell),
                           CellAlignment(grid, cell, c), pictureFor(cell)};
-            PaintCell(painter, QRect(left[c], top, left[c + 1] - left[c], style.rowHeight), toQString(cell.text),
-                      look);
+            PaintCell(painter, QRect(left[c], top, left[c + 1] - left[c], style.rowHeight), toQString(cell.text), look);
         }
     }
     // Lines between the cells, and around the whole.

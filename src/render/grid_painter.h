@@ -15,9 +15,7 @@ class QPainter;
 namespace velbrook::render {
 
 inline QColor toQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-inline QString toQString(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+inline QString toQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 Qt::Alignment toQt(Align a);
 
 // How a grid is drawn whole: the geometry a view shows it in (pixels) and its colours. A window
@@ -30,7 +28,7 @@ struct GridStyle {
     // Header sections drawn as cells (their text, colours and font size) instead of the columns'
     // plain headers; a column beyond them keeps its header.
     std::vector<Cell> headerCells;
-    double dpi = 96;            // pixels an inch of the screen the sizes are for (font points)
+    double dpi = 96;  // pixels an inch of the screen the sizes are for (font points)
     QColor text = Qt::black;
     QColor base = Qt::white;
     QColor header = QColor(0xEF, 0xEF, 0xEF);

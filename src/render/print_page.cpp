@@ -64,9 +64,9 @@ void PaintPage(QPainter& painter, double printableWidth, double printableHeight,
     if (dpiX <= 0 || dpiY <= 0) return;
     const auto twips = [](double units, double dpi) { return std::llround(units / dpi * kTwipsPerInch); };
     const QSize size = picture.size();
-    const PrintPlacement place = PlacePicture(size.width(), size.height(), twips(printableWidth, dpiX),
-                                              twips(printableHeight, dpiY), options.leftCm, options.topCm,
-                                              options.zoomPercent);
+    const PrintPlacement place =
+        PlacePicture(size.width(), size.height(), twips(printableWidth, dpiX), twips(printableHeight, dpiY),
+                     options.leftCm, options.topCm, options.zoomPercent);
     const auto x = [dpiX](long long t) { return static_cast<double>(t) * dpiX / kTwipsPerInch; };
     const auto y = [dpiY](long long t) { return static_cast<double>(t) * dpiY / kTwipsPerInch; };
 
@@ -98,8 +98,7 @@ bool PrintPage(QPagedPaintDevice& device, const GridPicture& picture, const Page
         return false;
     }
     painter.setRenderHint(QPainter::TextAntialiasing);
-    PaintPage(painter, device.width(), device.height(), device.logicalDpiX(), device.logicalDpiY(), picture,
-              options);
+    PaintPage(painter, device.width(), device.height(), device.logicalDpiX(), device.logicalDpiY(), picture, options);
     if (!painter.end()) {
         fail(error, QStringLiteral("the page could not be finished"));
         return false;

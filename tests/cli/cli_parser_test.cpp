@@ -17,8 +17,8 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const std::vector<std::string> kCommands{"settings",      "feed-settings", "demo-feed", "race", "days",   "races",
-                                         "record",        "download",      "meetings",  "demo", "grid",   "watch",
+const std::vector<std::string> kCommands{"settings",      "feed-settings", "demo-feed", "race", "days",    "races",
+                                         "record",        "download",      "meetings",  "demo", "grid",    "watch",
                                          "odds-movement", "predict",       "tables",    "bets", "votelog", "print"};
 
 TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {

@@ -12,8 +12,8 @@
 namespace velbrook {
 namespace {
 
-using testing::RaceStore;
 using test::CliRun;
+using testing::RaceStore;
 
 // The number of pages pdfinfo reads in a file; -1 when pdfinfo is not installed, 0 when it
 // cannot read the file.

@@ -233,7 +233,8 @@ std::array<std::int16_t*, 6> printerFields(Settings& s) {
 
 void LoadPrinterSettings(IniFile& ini, Settings& settings) {
     const auto fields = printerFields(settings);
-    for (std::size_t i = 0; i < kPrinterKeys.size(); ++i) *fields[i] = IniInt16(ini.ReadIni("Printer", kPrinterKeys[i]));
+    for (std::size_t i = 0; i < kPrinterKeys.size(); ++i)
+        *fields[i] = IniInt16(ini.ReadIni("Printer", kPrinterKeys[i]));
 }
 
 bool SavePrinterSettings(IniFile& ini, const Settings& settings) {
@@ -247,7 +248,8 @@ bool SavePrinterSettings(IniFile& ini, const Settings& settings) {
 }
 
 PrintChoices PrintChoicesOf(const Settings& s) {
-    return NormalizePrintChoices({s.PrnColor, s.PrnOrientation, s.PrnZoom, s.PrnPaperSize, s.PrnCurrentX, s.PrnCurrentY});
+    return NormalizePrintChoices(
+        {s.PrnColor, s.PrnOrientation, s.PrnZoom, s.PrnPaperSize, s.PrnCurrentX, s.PrnCurrentY});
 }
 
 void SetPrintChoices(Settings& s, const PrintChoices& choices) {

@@ -28,7 +28,7 @@ struct PrintChoices {
 // The six menus' item captions; the zoom menu's separators are empty.
 inline constexpr std::array<const char*, 2> kPrintColorItems{"カラー", "モノクロ"};
 inline constexpr std::array<const char*, 2> kPrintOrientationItems{"縦", "横"};
-inline constexpr std::array<const char*, 9> kPrintZoomItems{"100%", "", "200%", "150%", "120%",
+inline constexpr std::array<const char*, 9> kPrintZoomItems{"100%", "",     "200%", "150%", "120%",
                                                             "",     " 90%", " 70%", " 50%"};
 inline constexpr std::array<const char*, 5> kPrintPaperItems{"Ａ４", "Ｂ５", "Ａ３", "Ｂ４", "Ａ５"};
 inline constexpr int kPrintOffsetItems = 6;

@@ -124,8 +124,7 @@ const std::vector<std::string_view>& RaceGridNames() {
     static const std::vector<std::string_view> kNames{"runners", "datamining", "racecard", "results",  "payouts",
                                                       "owners",  "pedigree",   "jockeys",  "trainers", "allruns",
                                                       "slope",   "jockey",     "trainer",  "total",    "turfdirt",
-                                                      "going",   "distance",   "jumps",    "last5",
-                                                      "news"};
+                                                      "going",   "distance",   "jumps",    "last5",    "news"};
     return kNames;
 }
 

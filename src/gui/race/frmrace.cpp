@@ -103,7 +103,8 @@ void frmRACE::buildMenus() {
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setToolTipsVisible(true);
     connect(print->addAction(QStringLiteral("プレビュー")), &QAction::triggered, this, &frmRACE::printPreview);
-    connect(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")), &QAction::triggered, this, [this] { openNews(0); });
+    connect(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")), &QAction::triggered, this,
+            [this] { openNews(0); });
     connect(menuBar()->addAction(QStringLiteral("過去全走(&S)")), &QAction::triggered, this, [this] { openNews(1); });
     connect(menuBar()->addAction(QStringLiteral("オッズビュア(&O)")), &QAction::triggered, this,
             &frmRACE::openOddsViewer);
@@ -425,9 +426,9 @@ void frmRACE::openNews(int tab) {
 
 void frmRACE::printPreview() {
     // The grid of the race-side tab shown; the pedigree and owners tabs print nothing.
-    static const char* const kPrinted[] = {"racecard",    "results",     "payouts",    "prediction", "allRuns",
+    static const char* const kPrinted[] = {"racecard",      "results",     "payouts",        "prediction", "allRuns",
                                            "slopeTraining", "jockeyRides", "trainerRunners", "records0",   "records1",
-                                           "records2",    "records3",    "records4",   "records5"};
+                                           "records2",      "records3",    "records4",       "records5"};
     const int tab = m_right->currentIndex();
     if (tab < 0 || tab >= static_cast<int>(std::size(kPrinted))) return;
     GridView* view = grid(QString::fromUtf8(kPrinted[tab]));

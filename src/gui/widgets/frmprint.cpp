@@ -159,8 +159,7 @@ void frmPrint::growToPicture() {
 }
 
 void frmPrint::reportError(const QString& description, int number) {
-    m_ctx.dialogs.message(this, QStringLiteral("Print Err %1 %2").arg(number).arg(description),
-                          BoxIcon::Exclamation);
+    m_ctx.dialogs.message(this, QStringLiteral("Print Err %1 %2").arg(number).arg(description), BoxIcon::Exclamation);
 }
 
 bool frmPrint::printDirect() {
@@ -188,8 +187,7 @@ bool frmPrint::printWithDialog() {
     }
     // The printer as the dialog left it: no zoom, colour and paper of the dialog; the offsets stay.
     const PrintChoices c = choices();
-    render::PageOptions options{title(), std::nullopt, c.leftCm, c.topCm,
-                                m_printer.colorMode() == QPrinter::GrayScale};
+    render::PageOptions options{title(), std::nullopt, c.leftCm, c.topCm, m_printer.colorMode() == QPrinter::GrayScale};
     QString why;
     if (!render::PrintPage(m_printer, m_picture, options, &why)) {
         reportError(why, kPrinterError);
@@ -199,8 +197,10 @@ bool frmPrint::printWithDialog() {
 }
 
 bool frmPrint::savePdf() {
-    const QString start = QDir(QString::fromStdString(m_ctx.session.homeDirectory())).filePath(QStringLiteral("velbrook.pdf"));
-    const QString path = m_ctx.dialogs.pickSaveFile(this, QStringLiteral("PDF保存"), start, QStringLiteral("PDF (*.pdf)"));
+    const QString start =
+        QDir(QString::fromStdString(m_ctx.session.homeDirectory())).filePath(QStringLiteral("velbrook.pdf"));
+    const QString path =
+        m_ctx.dialogs.pickSaveFile(this, QStringLiteral("PDF保存"), start, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return false;
     QString why;
     if (!render::WritePdf(path, m_picture, choices(), title(), &why)) {

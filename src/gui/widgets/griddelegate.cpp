@@ -18,8 +18,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& pal = option.palette;
     render::CellLook look;
-    look.back = selected ? pal.color(QPalette::Highlight) : cell.back ? render::toQColor(*cell.back) : pal.color(QPalette::Base);
-    look.fore = selected ? pal.color(QPalette::HighlightedText) : cell.fore ? render::toQColor(*cell.fore) : pal.color(QPalette::Text);
+    look.back = selected    ? pal.color(QPalette::Highlight)
+                : cell.back ? render::toQColor(*cell.back)
+                            : pal.color(QPalette::Base);
+    look.fore = selected    ? pal.color(QPalette::HighlightedText)
+                : cell.fore ? render::toQColor(*cell.fore)
+                            : pal.color(QPalette::Text);
     look.font = m_model.fontFor(cell);
     look.alignment = m_model.alignmentFor(cell, index.column());
     look.picture = m_model.pictureFor(cell);

@@ -41,9 +41,9 @@ const Grid& GridView::grid() const { return m_model->grid(); }
 void GridView::setGrid(Grid grid) {
     // A new grid of the same shape keeps the widths the user dragged; the header forgets them
     // on every model reset.
-    const bool sameColumns =
-        grid.columns() == m_model->grid().columns() && grid.rowHeightTwips() == m_model->grid().rowHeightTwips() &&
-        grid.headerHeightTwips() == m_model->grid().headerHeightTwips();
+    const bool sameColumns = grid.columns() == m_model->grid().columns() &&
+                             grid.rowHeightTwips() == m_model->grid().rowHeightTwips() &&
+                             grid.headerHeightTwips() == m_model->grid().headerHeightTwips();
     QVector<int> widths;
     if (sameColumns) {
         for (int c = 0; c < m_model->columnCount(); ++c) widths.push_back(columnWidth(c));
@@ -94,7 +94,8 @@ render::GridPicture GridView::picture() const {
     style.headerText = pal.color(QPalette::ButtonText);
     QStyleOptionViewItem option;
     option.initFrom(this);
-    style.lines = QColor::fromRgba(static_cast<QRgb>(this->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    style.lines =
+        QColor::fromRgba(static_cast<QRgb>(this->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     return render::GridPicture(g, std::move(style));
 }
 

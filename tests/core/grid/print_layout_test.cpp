@@ -14,10 +14,10 @@ TEST(PlacePicture, AWiderPictureFillsTheWidthANarrowerOneTheHeight) {
         double w, h;
         long long width, height;
     } cases[] = {
-        {2000, 1000, kPageW, 5387},    // wider than the page: full width, half of it high
-        {1000, 4000, 3926, kPageH},    // narrower: full height, a quarter of it wide
+        {2000, 1000, kPageW, 5387},        // wider than the page: full width, half of it high
+        {1000, 4000, 3926, kPageH},        // narrower: full height, a quarter of it wide
         {kPageW, kPageH, kPageW, kPageH},  // the page's own ratio fills both
-        {20, 10, kPageW, 5387},        // only the ratio counts, not the size
+        {20, 10, kPageW, 5387},            // only the ratio counts, not the size
     };
     for (const Case& c : cases) {
         const PrintPlacement p = PlacePicture(c.w, c.h, kPageW, kPageH, 0, 0);
