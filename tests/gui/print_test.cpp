@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -204,6 +205,9 @@ class PrintTest : public QObject {
         QVERIFY(p);
         QCOMPARE(p->title(), QString::fromStdString(d.race->data().printTitle));
         QVERIFY(*p->picture().grid() == news->runners().grid());
+        // A picture wider than the screen leaves the window's width within the screen.
+        QVERIFY(p->pictureLabel().width() > p->screen()->availableGeometry().width());
+        QVERIFY(p->width() < p->screen()->availableGeometry().width());
         const QString file = QDir(m_out.path()).filePath(qs("news.pdf"));
         QVERIFY(printToPdf(*p, file));
         const PdfFacts f = readPdf(file, QDir(m_out.path()));
