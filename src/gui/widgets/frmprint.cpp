@@ -54,6 +54,8 @@ frmPrint::frmPrint(AppContext& ctx, QWidget* parent)
 
     m_status = new StatusPanels({900, 900, 900, 900, 900, 900, 0}, this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setPanelAlignment(Qt::AlignCenter);
+    m_status->setPanelAlignment(7, Qt::AlignLeft | Qt::AlignVCenter);
     setStatusBar(m_status);
     buildMenus();
     showChoices();
@@ -128,7 +130,6 @@ void frmPrint::showChoices() {
     }
     const std::array<std::string, 6> texts = PrintPanelTexts(c);
     for (int p = 0; p < 6; ++p) m_status->setPanel(p + 1, qs(texts[static_cast<std::size_t>(p)]));
-    m_status->setPanelAlignment(Qt::AlignCenter);
 }
 
 void frmPrint::setTitle(const QString& title) { m_status->setPanel(7, title); }
