@@ -543,9 +543,14 @@ class FrmRaceHistoryTest : public QObject {
         // Another race refreshes the runner tab and leaves the list; the menu builds it again for
         // the race shown.
         const Grid firstNews = news->runners().grid();
-        const QList<int> twelve = d.racesOf(12);
-        QVERIFY(twelve.size() >= 2);
-        QVERIFY(d.show(twelve[1]));
+        const std::string firstKey = d.data().raceKey;
+        int other = -1;
+        for (int row : d.racesOf(12)) {
+            if (d.w->raceList().topLevelItem(row)->text(8).toStdString() != firstKey) other = row;
+        }
+        QVERIFY(other >= 0);
+        QVERIFY(d.show(other));
+        QVERIFY(d.data().raceKey != firstKey);
         QCOMPARE(race.news(), news);
         QCOMPARE(columnTexts(v.grid(), 0), up);
         QVERIFY(news->runners().grid() == d.data().news.grid);
