@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a file of a core layer includes a header of a higher layer, when the core includes
-# Qt, the GUI, the CLI, the stand-in or the demo generator, or when the stand-in includes the demo
-# generator. Usage: layering.sh SRC_DIR
+# Qt, the GUI, the CLI, the stand-in or the demo generator, when the stand-in includes the demo
+# generator, or when the grid drawing (render) includes the widgets, the GUI or the CLI.
+# Usage: layering.sh SRC_DIR
 set -euo pipefail
 src="${1:?usage: layering.sh SRC_DIR}"
 cd "$src"
-find core feed demo -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find core feed demo render -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
     awk '
     BEGIN {
@@ -29,6 +30,8 @@ find core feed demo -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
             }
         } else if (top == "feed" && target ~ /^(Q|gui\/|cli\/|demo\/)/) {
             print "layering: " file " includes " target; bad = 1
+        } else if (top == "render" && target ~ /^(QtWidgets|QtPrintSupport|QWidget|QPrinter|QApplication|gui\/|cli\/|feed\/|demo\/)/) {
+            print "layering: " file " includes " target " (the drawing needs Qt Gui only)"; bad = 1
         } else if (top == "demo" && target ~ /^(Q|gui\/|cli\/)/) {
             print "layering: " file " includes " target; bad = 1
         }

@@ -13,6 +13,7 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/store/store_layout.h"
+#include "grid_command.h"
 #include "grid_odds.h"
 #include "grid_prediction.h"
 #include "grid_printer.h"
@@ -57,23 +58,6 @@ bool personGrid(std::string_view name) { return isOneOf(name, {"jockey", "traine
 bool dayGrid(std::string_view name) { return isOneOf(name, {"jockeys", "trainers", "jockey", "trainer"}); }
 
 }  // namespace
-
-struct GridArgs {
-    std::string name;
-    std::string key;
-    std::vector<std::string> params;  // an odds grid's own words (TYPE MODE, MODE, TYPE or N)
-    std::optional<std::string> horse;
-    std::optional<std::string> code;
-    std::optional<std::string> time;
-    std::optional<std::string> axis;
-    std::optional<std::string> marks;
-    std::optional<std::string> method;
-    std::optional<std::string> pattern;
-    std::optional<std::string> race;
-    std::optional<std::string> tab;
-    bool triples = false;
-    GridFormat format = GridFormat::Tsv;
-};
 
 // The words of an odds grid request, as its own parser reads them.
 std::vector<std::string> oddsWords(const GridArgs& args) {
@@ -174,11 +158,11 @@ int runGrid(Context& ctx, const GridArgs& args) {
         return 2;
     }
     if (name == "allruns") {
-        PrintGrid(ctx.out, FillAllRuns(session.folders(), data.uma(horse)->KettoNo, race.CurDen.JvDate()), format);
+        EmitGrid(ctx, FillAllRuns(session.folders(), data.uma(horse)->KettoNo, race.CurDen.JvDate()), format);
         return 0;
     }
     if (name == "slope") {
-        PrintGrid(ctx.out, FillSlopeTraining(session.folders(), data.uma(horse)->KettoNo), format);
+        EmitGrid(ctx, FillSlopeTraining(session.folders(), data.uma(horse)->KettoNo), format);
         return 0;
     }
     if (dayGrid(name)) {
@@ -187,17 +171,51 @@ int runGrid(Context& ctx, const GridArgs& args) {
         if (personGrid(name)) {
             const StaffView v = name == "jockey" ? ShowJockey(session.folders(), day, code, session.clock())
                                                  : ShowTrainer(session.folders(), day, code, session.clock());
-            PrintGridWithProfile(ctx.out, v.grid, format, v.profile);
+            EmitGrid(ctx, v.grid, format, &v.profile);
             return 0;
         }
     }
     const Grid& grid = *data.grid(name);
     if (horse > 0) {
-        PrintGrid(ctx.out, onlyHorse(grid, horse), format);
+        EmitGrid(ctx, onlyHorse(grid, horse), format);
         return 0;
     }
-    PrintGrid(ctx.out, grid, format);
+    EmitGrid(ctx, grid, format);
     return 0;
+}
+
+void addGridArguments(CLI::App& sub, GridArgs& args, bool withFormat) {
+    sub.add_option("NAME", args.name, "the grid")->required()->type_name("");
+    sub.add_option("KEY", args.key,
+                   "the race key YYYYMMDDJJRR (toku, payouts: a day YYYYMMDD; tokudays: a year; changes: KIND; "
+                   "owners: none)")
+        ->type_name("");
+    sub.add_option("PARAMS", args.params, "an odds grid's TYPE, MODE or horse number")->type_name("");
+    if (withFormat) addGridFormatOption(sub, args.format);
+    sub.add_option("--horse", args.horse,
+                   "only the row of horse N (pedigree); the horse of allruns and slope; toku: the nominee")
+        ->type_name("N");
+    sub.add_option("--code", args.code,
+                   "the jockey's or trainer's code (jockey, trainer, toku --tab trainer: the profile follows the "
+                   "grid, as '#' lines or the JSON member \"profile\")")
+        ->type_name("C");
+    sub.add_option("--time", args.time, "the odds snapshot (odds grids; default: the settings')")
+        ->type_name("YYYYMMDDhhmm");
+    sub.add_option("--axis", args.axis,
+                   "the axis horse of a trio or trifecta matrix; the ＤＲ axis of a prediction grid")
+        ->type_name("N");
+    sub.add_option("--method", args.method,
+                   "the method of predlines and predtotals: YosouHon, YosouAna, Yosou, YosouCls, YosouDm, YosouDr")
+        ->type_name("M");
+    sub.add_option("--pattern", args.pattern, "the pattern (1..3) of YosouHon and YosouDr lines (default 1)")
+        ->type_name("P");
+    sub.add_option("--marks", args.marks, "the marked horses of a multi grid, as \"1:◎,5:○\"")->type_name("M");
+    sub.add_option("--race", args.race, "toku: the N-th race of the day's list, or its race key")->type_name("N");
+    sub.add_option("--tab", args.tab,
+                   "toku: races (default without --race), special (default with it), total, turfdirt, going, "
+                   "distance, jumps, foal, pedigree, history, slope, trainer, registered")
+        ->type_name("NAME");
+    sub.add_flag("--triples", args.triples, "the triple list of multi and onehorse");
 }
 
 void addGridCommand(CLI::App& app, CommandBody& chosen) {
@@ -210,37 +228,7 @@ void addGridCommand(CLI::App& app, CommandBody& chosen) {
             "umatan, sanrenpuku, sanrentan) or a prediction grid (prediction [--axis N], predlines|predtotals "
             "--method M [--pattern P] [--axis N]), or " +
             WindowGridHelp());
-    sub->add_option("NAME", args->name, "the grid")->required()->type_name("");
-    sub->add_option("KEY", args->key,
-                    "the race key YYYYMMDDJJRR (toku, payouts: a day YYYYMMDD; tokudays: a year; changes: KIND; "
-                    "owners: none)")
-        ->type_name("");
-    sub->add_option("PARAMS", args->params, "an odds grid's TYPE, MODE or horse number")->type_name("");
-    addGridFormatOption(*sub, args->format);
-    sub->add_option("--horse", args->horse,
-                    "only the row of horse N (pedigree); the horse of allruns and slope; toku: the nominee")
-        ->type_name("N");
-    sub->add_option("--code", args->code,
-                    "the jockey's or trainer's code (jockey, trainer, toku --tab trainer: the profile follows the "
-                    "grid, as '#' lines or the JSON member \"profile\")")
-        ->type_name("C");
-    sub->add_option("--time", args->time, "the odds snapshot (odds grids; default: the settings')")
-        ->type_name("YYYYMMDDhhmm");
-    sub->add_option("--axis", args->axis,
-                    "the axis horse of a trio or trifecta matrix; the ＤＲ axis of a prediction grid")
-        ->type_name("N");
-    sub->add_option("--method", args->method,
-                    "the method of predlines and predtotals: YosouHon, YosouAna, Yosou, YosouCls, YosouDm, YosouDr")
-        ->type_name("M");
-    sub->add_option("--pattern", args->pattern, "the pattern (1..3) of YosouHon and YosouDr lines (default 1)")
-        ->type_name("P");
-    sub->add_option("--marks", args->marks, "the marked horses of a multi grid, as \"1:◎,5:○\"")->type_name("M");
-    sub->add_option("--race", args->race, "toku: the N-th race of the day's list, or its race key")->type_name("N");
-    sub->add_option("--tab", args->tab,
-                    "toku: races (default without --race), special (default with it), total, turfdirt, going, "
-                    "distance, jumps, foal, pedigree, history, slope, trainer, registered")
-        ->type_name("NAME");
-    sub->add_flag("--triples", args->triples, "the triple list of multi and onehorse");
+    addGridArguments(*sub, *args, true);
     sub->callback([&chosen, args] { chosen = [args](Context& ctx) { return runGrid(ctx, *args); }; });
 }
 

@@ -12,6 +12,7 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addDemoFeedCommand(app, chosen);
     addRaceCommand(app, chosen);
     addGridCommand(app, chosen);
+    addPrintCommand(app, chosen);
     addDaysCommand(app, chosen);
     addRacesCommand(app, chosen);
     addRecordCommand(app, chosen);

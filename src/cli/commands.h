@@ -12,6 +12,7 @@ class Option;
 }  // namespace CLI
 
 namespace velbrook {
+class Grid;
 struct LocalDateTime;
 namespace demo {
 struct DemoOptions;
@@ -25,6 +26,8 @@ struct Context {
     std::string home;  // --home DIR, or empty for the default program folder
     std::ostream& out;
     std::ostream& err;
+    // Set by the print command: the grid a grid command would print goes here instead (EmitGrid).
+    std::function<void(const Grid&)> takeGrid = {};
 };
 
 // A sub-command's body, run once its arguments are parsed. Returns the exit code: 0 success,
@@ -41,6 +44,7 @@ void addFeedSettingsCommand(CLI::App& app, CommandBody& chosen);
 void addDemoFeedCommand(CLI::App& app, CommandBody& chosen);
 void addRaceCommand(CLI::App& app, CommandBody& chosen);
 void addGridCommand(CLI::App& app, CommandBody& chosen);
+void addPrintCommand(CLI::App& app, CommandBody& chosen);
 void addDaysCommand(CLI::App& app, CommandBody& chosen);
 void addRacesCommand(CLI::App& app, CommandBody& chosen);
 void addRecordCommand(CLI::App& app, CommandBody& chosen);

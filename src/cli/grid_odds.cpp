@@ -184,7 +184,7 @@ int PrintOddsGrid(Context& ctx, const OddsGridRequest& req) {
                                                                     : NinkiList3(race, ordered ? 1 : 0);
         if (!grid) return nothing("no " + std::string(BetTypeName(*type)) + " odds");
     }
-    PrintGrid(ctx.out, *grid, req.format);
+    EmitGrid(ctx, *grid, req.format);
     return 0;
 }
 

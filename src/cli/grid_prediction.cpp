@@ -73,13 +73,13 @@ int PrintPredictionGrid(Context& ctx, const PredictionGridRequest& r) {
     if (!perMethod) {
         const RacePrediction p = BuildRacePrediction(race, data, tables, axis);
         if (!p.error.empty()) ctx.err << p.error << "\n";
-        PrintGrid(ctx.out, p.prediction, r.format);
+        EmitGrid(ctx, p.prediction, r.format);
         return 0;
     }
     const MethodResults results = RunMethods(RaceInputsFrom(race, data.RaceUma), tables, axis);
     if (!results.error.empty()) ctx.err << results.error << "\n";
     const std::array<Grid, 2> grids = BuildMethodGrids(race, results, *method, pattern);
-    PrintGrid(ctx.out, grids[r.name == "predlines" ? 0 : 1], r.format);
+    EmitGrid(ctx, grids[r.name == "predlines" ? 0 : 1], r.format);
     return 0;
 }
 

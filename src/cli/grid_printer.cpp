@@ -122,4 +122,14 @@ void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format
     printGrid(out, grid, format, &profile);
 }
 
+void EmitGrid(Context& ctx, const Grid& grid, GridFormat format, const std::string* profile) {
+    if (ctx.takeGrid) {
+        ctx.takeGrid(grid);
+    } else if (profile) {
+        PrintGridWithProfile(ctx.out, grid, format, *profile);
+    } else {
+        PrintGrid(ctx.out, grid, format);
+    }
+}
+
 }  // namespace velbrook::cli

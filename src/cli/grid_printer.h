@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/grid/grid.h"
@@ -11,6 +12,8 @@ class App;
 }
 
 namespace velbrook::cli {
+
+struct Context;
 
 enum class GridFormat { Tsv, Json };
 
@@ -30,5 +33,8 @@ void PrintGrid(std::ostream& out, const Grid& grid, GridFormat format);
 // The same followed by a profile text: in TSV each of its lines (CR LF or LF separated) as a line
 // starting with '#'; in JSON as the member "profile".
 void PrintGridWithProfile(std::ostream& out, const Grid& grid, GridFormat format, std::string_view profile);
+// The grid commands' output: PrintGrid on ctx.out, or the grid handed to ctx.takeGrid when set.
+// With a profile, PrintGridWithProfile.
+void EmitGrid(Context& ctx, const Grid& grid, GridFormat format, const std::string* profile = nullptr);
 
 }  // namespace velbrook::cli

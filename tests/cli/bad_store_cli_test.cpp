@@ -100,8 +100,9 @@ class BadStoreCliTest : public ::testing::Test {
         const std::string k = " " + s_key;
         std::vector<std::string> c{"days 2024", std::string("races ") + kDay, "race" + k, "race" + k + " --panels",
                                    "meetings"};
-        for (const char* name : {"runners", "racecard", "results", "payouts", "datamining", "owners", "pedigree",
-                                 "total", "turfdirt", "going", "distance", "jumps", "last5", "jockeys", "trainers"}) {
+        for (const char* name :
+             {"runners", "racecard", "results", "payouts", "datamining", "owners", "pedigree", "total", "turfdirt",
+              "going", "distance", "jumps", "last5", "jockeys", "trainers", "news"}) {
             c.push_back(std::string("grid ") + name + k);
             c.push_back(std::string("grid ") + name + k + " --format json");
         }

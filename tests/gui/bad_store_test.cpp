@@ -14,6 +14,7 @@
 #include "gui/meetings/frminfo.h"
 #include "gui/meetings/frmpay.h"
 #include "gui/odds/frmodds.h"
+#include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
 #include "gui/registrations/frmtoku.h"
@@ -82,6 +83,11 @@ class BadStoreTest : public QObject {
                     QCOMPARE(tabs->currentIndex(), t);
                 }
             }
+            // The young-horse view on both tabs.
+            race.menuAction(QStringLiteral("過去全走(&S)"))->trigger();
+            QVERIFY(race.news());
+            QVERIFY(QTest::qWaitFor([&] { return !race.news()->busy(); }, 30000));
+            QCOMPARE(race.news()->runners().model()->rowCount(), static_cast<int>(race.data().RaceTosu));
             // The odds window on the same race, when its odds read as odds: every tab and both
             // popularity orders.
             if (!g.store.session().race().hasOdds()) continue;

@@ -192,9 +192,8 @@ class FrmOddsTest : public QObject {
             odds->matrixGrid(BetType::Umaren).model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole);
         QVERIFY(headerBack.isValid());
 
-        // Printing waits for the print preview and says so.
-        QVERIFY(!odds->button(2).isEnabled());
-        QVERIFY(!odds->button(2).toolTip().isEmpty());
+        // Printing opens the print preview (print_test.cpp).
+        QVERIFY(odds->button(2).isEnabled());
 
         // The race window's menu brings up the same window.
         d.w->pressButton(0);

@@ -29,8 +29,8 @@
 #include "core/text/width_conv.h"
 #include "demo/demo_store.h"
 #include "gui/app/frmmain.h"
+#include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
-#include "gui/race/grouprunswindow.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/racehistory.h"
 #include "gui/race/tabrows.h"
@@ -493,21 +493,22 @@ class FrmRaceHistoryTest : public QObject {
         QVERIFY(d.g->dialogs.messages.isEmpty());
     }
 
-    void allRunsOfEveryRunnerInAWindowOfItsOwn() {
+    void allRunsOfEveryRunnerOnTheYoungHorseViewsSecondTab() {
         DemoRace d(m_home.path());
         QVERIFY(d.open());
         frmRACE& race = *d.race;
         QAction* menu = race.menuAction(qs("過去全走(&S)"));
         QVERIFY(menu && menu->isEnabled());
         menu->trigger();
-        GroupRunsWindow* group = race.groupRuns();
-        QVERIFY(group);
-        QVERIFY(group->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!group->busy(), 30000);
+        frmNEWS* news = race.news();
+        QVERIFY(news);
+        QVERIFY(news->isVisible());
+        QCOMPARE(news->tabs().currentIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!news->busy(), 30000);
         const Grid expected =
             FillGroupRuns(d.folders(), d.data().ZensoFiles, slashDate(d.data().raceDate).toStdString());
         QVERIFY(expected.rowCount() >= 3);
-        GridView& v = group->grid();
+        GridView& v = news->allRuns();
         QVERIFY(v.grid() == expected);
         // Horse names: ascending, descending, ascending.
         clickHeader(v, 0);
@@ -519,19 +520,32 @@ class FrmRaceHistoryTest : public QObject {
         clickHeader(v, 0);
         QCOMPARE(columnTexts(v.grid(), 0), up);
 
-        // Another race leaves the list; the menu builds it again for the race shown.
-        const QList<int> twelve = d.racesOf(12);
-        QVERIFY(twelve.size() >= 2);
-        QVERIFY(d.show(twelve[1]));
-        QCOMPARE(race.groupRuns(), group);
+        // Another race refreshes the runner tab and leaves the list; the menu builds it again for
+        // the race shown.
+        const Grid firstNews = news->runners().grid();
+        const std::string firstKey = d.data().raceKey;
+        int other = -1;
+        for (int row : d.racesOf(12)) {
+            if (d.w->raceList().topLevelItem(row)->text(8).toStdString() != firstKey) other = row;
+        }
+        QVERIFY(other >= 0);
+        QVERIFY(d.show(other));
+        QVERIFY(d.data().raceKey != firstKey);
+        QCOMPARE(race.news(), news);
         QCOMPARE(columnTexts(v.grid(), 0), up);
+        QVERIFY(news->runners().grid() == d.data().news.grid);
+        QVERIFY(!(news->runners().grid() == firstNews));
+        QCOMPARE(news->header().text(), qs(d.data().news.header));
         menu->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!group->busy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!news->busy(), 30000);
         QVERIFY(v.grid() ==
                 FillGroupRuns(d.folders(), d.data().ZensoFiles, slashDate(d.data().raceDate).toStdString()));
+        // "HoseNews仔馬" brings the runner tab forward.
+        race.menuAction(qs("HoseNews仔馬(&N)"))->trigger();
+        QCOMPARE(news->tabs().currentIndex(), 0);
 
         // The race window takes it along when it closes.
-        QPointer<GroupRunsWindow> watched = group;
+        QPointer<frmNEWS> watched = news;
         race.close();
         QTRY_VERIFY(!watched);
     }

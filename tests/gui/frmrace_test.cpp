@@ -175,12 +175,8 @@ class FrmRaceTest : public QObject {
             QVERIFY2(race->grid(qs(name))->model()->rowCount() == 0, name);
         }
 
-        // Menus of windows that come later wait and say so; the watch-list menu is a context menu.
-        for (const char* text : {"HoseNews仔馬(&N)", "プレビュー"}) {
-            QAction* a = race->menuAction(qs(text));
-            QVERIFY2(a && !a->isEnabled() && !a->toolTip().isEmpty(), text);
-        }
-        for (const char* text : {"過去全走(&S)", "追加", "削除"}) {
+        // Every menu works; the watch-list menu is a context menu.
+        for (const char* text : {"HoseNews仔馬(&N)", "プレビュー", "過去全走(&S)", "追加", "削除"}) {
             QAction* a = race->menuAction(qs(text));
             QVERIFY2(a && a->isEnabled(), text);
         }

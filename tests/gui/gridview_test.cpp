@@ -10,6 +10,7 @@
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui_test_main.h"
+#include "render/print_page.h"
 
 using namespace velbrook;
 using namespace velbrook::gui;
@@ -256,6 +257,46 @@ class GridViewTest : public QObject {
         QVERIFY(top >= 0);
         QVERIFY2(top > r.center().y(), "text drawn above the cell's lower half");
         QVERIFY(bottom <= r.bottom());
+    }
+
+    void pictureIsTheWholeGridAsTheViewShowsIt() {
+        // Far more rows than the view shows; the last one coloured, a picture in the first.
+        GridView view;
+        view.resize(300, 120);
+        Grid g = sampleGrid(picturePath().toStdString());
+        for (int i = 0; i < 60; ++i) g.addRow({std::to_string(i + 4), "ホース", ""});
+        g.cell(g.rowCount() - 1, 1).back = 0x80FFFF;
+        g.setHeaderHeightTwips(600);  // 40 pixels
+        g.setHeaderAlign(1, Align::Left);
+        view.setGrid(g);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setColumnWidth(1, 200);  // as the user dragged it
+        QCOMPARE(view.horizontalHeader()->height(), 40);
+        QCOMPARE(view.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignLeft));
+
+        const render::GridPicture picture = view.picture();
+        const int width = twipsToPixels(400) + 200 + twipsToPixels(700);
+        const int height = 40 + static_cast<int>(g.rowCount()) * twipsToPixels(g.rowHeightTwips());
+        QCOMPARE(picture.size(), QSize(width, height));
+        const QImage image = picture.toImage();
+        QCOMPARE(image.size(), QSize(width, height));
+        const int rowHeight = twipsToPixels(g.rowHeightTwips());
+        // The last row's colour in the last row's band, in the dragged column.
+        const QPoint last(twipsToPixels(400) + 100, height - rowHeight / 2);
+        QCOMPARE(image.pixel(last) & 0xFFFFFF, 0x80FFFFu);
+        // The first row's back colour and its picture.
+        QCOMPARE(image.pixel(2, 40 + 2) & 0xFFFFFF, 0xFFC0C0u);
+        bool green = false;
+        for (int x = width - twipsToPixels(700); x < width && !green; ++x) {
+            green = (image.pixel(x, 40 + rowHeight / 2) & 0xFFFFFF) == 0x008000u;
+        }
+        QVERIFY(green);
+        // A picture too big for memory is drawn smaller, never refused.
+        const QImage small = picture.toImage(1000);
+        QVERIFY(!small.isNull());
+        QVERIFY(small.width() * small.height() <= 1000);
     }
 
     void realHeaderClickReachesTheRule() {

@@ -103,15 +103,18 @@ class ScreenshotTest : public QObject {
             QVERIFY2(!picture.isNull(), tab);
             QVERIFY2(listed.contains(name), tab);
         }
-        // The all-runs list of every runner, from "過去全走".
-        QVERIFY(!QImage(QDir(shots).filePath(qs("GroupRuns.png"))).isNull());
-        QVERIFY(listed.contains(qs("GroupRuns.png")));
         // The special registration, meeting information, payouts and owners' colours windows.
         for (const char* name : {"frmTOKU", "frmTOKU-total", "frmTOKU-foal", "frmTOKU-pedigree", "frmTOKU-registered",
                                  "frmINFO", "frmINFO-1", "frmINFO-2", "frmPay", "frmFUKU"}) {
             const QString file = qs(name) + qs(".png");
             QVERIFY2(!QImage(QDir(shots).filePath(file)).isNull(), name);
             QVERIFY2(listed.contains(file), name);
+        }
+        // The young-horse view on both tabs (the all-runs list of every runner from "過去全走"), and
+        // the print preview of its runners.
+        for (const char* name : {"frmNEWS-allruns.png", "frmNEWS.png", "frmPrint.png"}) {
+            QVERIFY2(!QImage(QDir(shots).filePath(qs(name))).isNull(), name);
+            QVERIFY2(listed.contains(qs(name)), name);
         }
 
         // The odds window beside them, on the quinella matrix, then on the trifecta matrix, the

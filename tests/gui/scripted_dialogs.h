@@ -3,6 +3,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 #include "gui/widgets/dialogs.h"
 
@@ -21,6 +22,11 @@ class ScriptedDialogs final : public Dialogs {
     QQueue<QString> saveFiles;
     QStringList saveStarts;
     QList<QUrl> opened;
+    // The printer dialog: each call (counted) takes the next queued answer, cancelled when none;
+    // an accepted one lets `printChoice` change the printer as a user would in the dialog.
+    QQueue<bool> printAnswers;
+    int printSetups = 0;
+    std::function<void(QPrinter&)> printChoice;
 
     BoxAnswer message(QWidget*, const QString& text, BoxIcon icon, BoxButtons buttons) override {
         messages << text;
@@ -40,6 +46,12 @@ class ScriptedDialogs final : public Dialogs {
     bool openExternally(const QUrl& url) override {
         opened << url;
         return true;
+    }
+    bool printSetup(QWidget*, QPrinter& printer) override {
+        ++printSetups;
+        const bool ok = !printAnswers.isEmpty() && printAnswers.dequeue();
+        if (ok && printChoice) printChoice(printer);
+        return ok;
     }
 };
 

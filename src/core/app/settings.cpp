@@ -222,4 +222,44 @@ bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIde
     return ini.Apply(edits);
 }
 
+namespace {
+
+// The six [Printer] fields in kPrinterKeys order.
+std::array<std::int16_t*, 6> printerFields(Settings& s) {
+    return {&s.PrnColor, &s.PrnOrientation, &s.PrnZoom, &s.PrnPaperSize, &s.PrnCurrentX, &s.PrnCurrentY};
+}
+
+}  // namespace
+
+void LoadPrinterSettings(IniFile& ini, Settings& settings) {
+    const auto fields = printerFields(settings);
+    for (std::size_t i = 0; i < kPrinterKeys.size(); ++i)
+        *fields[i] = IniInt16(ini.ReadIni("Printer", kPrinterKeys[i]));
+}
+
+bool SavePrinterSettings(IniFile& ini, const Settings& settings) {
+    Settings copy = settings;
+    const auto fields = printerFields(copy);
+    std::vector<IniEdit> edits;
+    for (std::size_t i = 0; i < kPrinterKeys.size(); ++i) {
+        edits.push_back({"Printer", std::string(kPrinterKeys[i]), std::to_string(*fields[i])});
+    }
+    return ini.Apply(edits);
+}
+
+PrintChoices PrintChoicesOf(const Settings& s) {
+    return NormalizePrintChoices(
+        {s.PrnColor, s.PrnOrientation, s.PrnZoom, s.PrnPaperSize, s.PrnCurrentX, s.PrnCurrentY});
+}
+
+void SetPrintChoices(Settings& s, const PrintChoices& choices) {
+    const PrintChoices c = NormalizePrintChoices(choices);
+    s.PrnColor = static_cast<std::int16_t>(c.color);
+    s.PrnOrientation = static_cast<std::int16_t>(c.orientation);
+    s.PrnZoom = static_cast<std::int16_t>(c.zoom);
+    s.PrnPaperSize = static_cast<std::int16_t>(c.paper);
+    s.PrnCurrentX = static_cast<std::int16_t>(c.leftCm);
+    s.PrnCurrentY = static_cast<std::int16_t>(c.topCm);
+}
+
 }  // namespace velbrook

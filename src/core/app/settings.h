@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/ini_file.h"
+#include "core/grid/print_layout.h"
 #include "core/records/folders.h"
 #include "core/store/settings.h"
 
@@ -98,5 +99,17 @@ bool SaveOddsWindowSettings(IniFile& ini, const Settings& settings);
 // What the main window's close keeps: [Velbrook] Version and the two open-together boxes
 // ([Option] OpenRACE, OpenODDS as 1 or 0). False when the file cannot be written.
 bool SaveMainWindowSettings(IniFile& ini, const Settings& settings, const AppIdentity& identity);
+
+// [Printer]: the print preview's six choices (PrnColor, PrnOrientation, PrnZoom, PrnPaperSize,
+// PrnCurrentX, PrnCurrentY), read when the preview opens and written when it closes.
+inline constexpr std::array<std::string_view, 6> kPrinterKeys{"PrnColor",     "PrnOrientation", "PrnZoom",
+                                                              "PrnPaperSize", "PrnCurrentX",    "PrnCurrentY"};
+// Reads the six fields as integers (leading-number parse, a missing key is 0), kept as stored.
+void LoadPrinterSettings(IniFile& ini, Settings& settings);
+// Writes the six fields; false when the file cannot be written.
+bool SavePrinterSettings(IniFile& ini, const Settings& settings);
+// The six fields as the preview's choices, each within its menu (NormalizePrintChoices).
+PrintChoices PrintChoicesOf(const Settings& settings);
+void SetPrintChoices(Settings& settings, const PrintChoices& choices);
 
 }  // namespace velbrook

@@ -109,6 +109,15 @@ std::size_t Grid::addRow(const std::vector<std::string>& texts) {
     return r;
 }
 
+Align Grid::headerAlign(std::size_t col) const {
+    return col < m_headerAligns.size() && m_headerAligns[col] ? *m_headerAligns[col] : Align::Center;
+}
+
+void Grid::setHeaderAlign(std::size_t col, Align align) {
+    if (col >= m_headerAligns.size()) m_headerAligns.resize(col + 1);
+    m_headerAligns[col] = align;
+}
+
 void Grid::sortGeneric(std::size_t col, bool ascending) {
     if (col >= m_columns.size()) return;
     // Each text is classified once, not once per comparison.

@@ -37,7 +37,7 @@ struct Cell {
 };
 
 struct Column {
-    std::string header;
+    std::string header;     // may hold line breaks (LF or CR LF) for a header row of several lines
     int widthTwips = 1000;  // 15 twips a pixel
     Align align = Align::Left;
 
@@ -70,8 +70,15 @@ class Grid {
     void setFontSize(double pt) { m_fontSize = pt; }
     std::string fontName() const { return m_fontName; }
     void setFontName(std::string name) { m_fontName = std::move(name); }
+    // Every data row's height; texts of several lines (LF or CR LF) need a taller row.
     int rowHeightTwips() const { return m_rowHeightTwips; }
     void setRowHeightTwips(int twips) { m_rowHeightTwips = twips; }
+    // The header row's height; 0 leaves it to the view (one line of the header font).
+    int headerHeightTwips() const { return m_headerHeightTwips; }
+    void setHeaderHeightTwips(int twips) { m_headerHeightTwips = twips; }
+    // A header cell's alignment; centred unless set.
+    Align headerAlign(std::size_t col) const;
+    void setHeaderAlign(std::size_t col, Align align);
 
     // The grid's generic sort (CompareGeneric) of the data rows on one column; descending is the
     // exact mirror of ascending. Stable: rows with equal keys keep their order.
@@ -87,6 +94,8 @@ class Grid {
     double m_fontSize = 9;
     std::string m_fontName = "ＭＳ ゴシック";
     int m_rowHeightTwips = 255;
+    int m_headerHeightTwips = 0;
+    std::vector<std::optional<Align>> m_headerAligns;  // by column; shorter than the columns when unset
 };
 
 // Pixels for a size in twips (15 twips a pixel).

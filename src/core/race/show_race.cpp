@@ -101,6 +101,7 @@ const Grid* RaceWindowData::grid(std::string_view name) const {
     if (name == "payouts") return &payouts;
     if (name == "owners") return &owners;
     if (name == "pedigree") return &pedigree;
+    if (name == "news") return &news.grid;
     if (name == "jockeys") return &dayJockeys;
     if (name == "trainers") return &dayTrainers;
     if (name == "allruns") return &allRuns;
@@ -123,7 +124,7 @@ const std::vector<std::string_view>& RaceGridNames() {
     static const std::vector<std::string_view> kNames{"runners", "datamining", "racecard", "results",  "payouts",
                                                       "owners",  "pedigree",   "jockeys",  "trainers", "allruns",
                                                       "slope",   "jockey",     "trainer",  "total",    "turfdirt",
-                                                      "going",   "distance",   "jumps",    "last5"};
+                                                      "going",   "distance",   "jumps",    "last5",    "news"};
     return kNames;
 }
 
@@ -136,6 +137,7 @@ RaceWindowData EmptyRaceWindow() {
     d.payouts = PayoutsLayout();
     d.owners = OwnersLayout();
     d.pedigree = PedigreeLayout();
+    d.news.grid = NewsLayout();
     d.bets = BetsLayout();
     d.allRuns = AllRunsLayout();
     d.slopeTraining = SlopeTrainingLayout();
@@ -176,6 +178,7 @@ RaceWindowData ShowRace(const Folders& folders, const Settings& /*settings*/, co
     data.pedigree = fillPedigree(data);
     FillHorseGrids(data);
     data.payouts = FillPayoutGrid(race);
+    data.news = FillNewsGrid(folders, race, data);
 
     data.panels[0] = oddsPanel("単複枠　", race.CurWak);
     data.panels[1] = oddsPanel("馬連　　", race.CurUma);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/grid/grid.h"
+#include "core/race/news_view.h"
 #include "core/race/race_state.h"
 #include "core/records/folders.h"
 #include "core/store/settings.h"
@@ -53,6 +54,8 @@ struct RaceWindowData {
     // One row per horse number: the horse number, then its fourteen pedigree texts (the labels the
     // "血統" tab shows for the horse picked in its list, see PedigreeLabels).
     Grid pedigree;
+    // The young-horse view's header text and runner grid ("news").
+    NewsView news;
 
     // Tabs later work fills: empty grids (no columns) until then, except the bets grid's header row.
     Grid prediction;                   // right tab "予想"

@@ -19,8 +19,8 @@
 #include "gui/app/frmmain.h"
 #include "gui/app/screenshot_meetings.h"
 #include "gui/odds/frmodds.h"
+#include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
-#include "gui/race/grouprunswindow.h"
 #include "gui/race/tabrows.h"
 #include "gui/race/watchlistpane.h"
 #include "gui/widgets/gridview.h"
@@ -80,7 +80,8 @@ bool settle(const std::function<bool()>& busy) {
 }
 
 // The horse-history, jockey, trainer and watch-list tabs, as DIR/frmRACE-<tab>.png, with the first
-// runner that has stored runs picked in the lists, and the all-runs list of every runner.
+// runner that has stored runs picked in the lists; the young-horse view on both tabs and the print
+// preview of its runners.
 int historyTabShots(frmRACE& race, const QString& dir) {
     // These grids are wide: the window as a user widens it on a common screen.
     race.resize(1280, 720);
@@ -120,11 +121,24 @@ int historyTabShots(frmRACE& race, const QString& dir) {
     race.leftTabs().setCurrentIndex(0);
     race.rightTabs().setCurrentIndex(0);
 
+    // The young-horse view on both tabs, then the print preview of its runners.
     if (QAction* menu = race.menuAction(QStringLiteral("過去全走(&S)"))) menu->trigger();
-    if (GroupRunsWindow* group = race.groupRuns()) {
-        settle([&] { return group->busy(); });
-        if (!save(*group, QDir(dir).filePath(group->objectName() + QStringLiteral(".png")))) ++failures;
-        group->close();
+    if (frmNEWS* news = race.news()) {
+        news->resize(1280, 760);
+        settle([&] { return news->busy(); });
+        if (!save(*news, QDir(dir).filePath(QStringLiteral("frmNEWS-allruns.png")))) ++failures;
+        news->tabs().setCurrentIndex(0);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(*news, QDir(dir).filePath(QStringLiteral("frmNEWS.png")))) ++failures;
+        news->printPreview();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QStringLiteral("frmPrint") || !w->isVisible()) continue;
+            w->resize(1280, 760);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            if (!save(*w, QDir(dir).filePath(QStringLiteral("frmPrint.png")))) ++failures;
+            w->close();
+        }
+        news->close();
     }
     return failures;
 }

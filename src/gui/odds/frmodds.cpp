@@ -29,6 +29,7 @@
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/notbuilt.h"
@@ -216,8 +217,7 @@ void frmODDS::buildControls() {
         m_buttons[static_cast<std::size_t>(i)] = b;
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &frmODDS::refresh);
-    // Printing comes with the print preview.
-    DisableUntilBuilt(m_buttons[1]);
+    connect(m_buttons[1], &QPushButton::clicked, this, &frmODDS::printPreview);
     connect(m_buttons[2], &QPushButton::clicked, this, &frmODDS::clearMarks);
     connect(m_buttons[3], &QPushButton::clicked, this, &frmODDS::addBets);
     connect(m_buttons[4], &QPushButton::clicked, this, [this] { showPopular(0); });
@@ -590,6 +590,15 @@ void frmODDS::closeEvent(QCloseEvent* event) {
         SaveOddsWindowSettings(ini, m_ctx.session.settings());
     }
     event->accept();
+}
+
+void frmODDS::printPreview() {
+    // The matrices, and the lists of the multi and popularity tabs the same way: their grid whole.
+    QWidget* shown = m_right->currentWidget();
+    GridView* view = shown ? shown->findChild<GridView*>() : nullptr;
+    if (!view) return;
+    view->clearSelection();
+    OpenPrintPreview(m_ctx, this, *view, qs(m_race ? m_race->printTitle : std::string()));
 }
 
 }  // namespace velbrook::gui

@@ -62,6 +62,8 @@ class frmODDS final : public QMainWindow {
     void clearMarks();
     // "複人気" (order 0) and "単人気" (order 1).
     void showPopular(int order);
+    // "印刷": the print preview over the grid of the tab shown (the movement chart prints nothing).
+    void printPreview();
     // The display mode of a matrix, as its menu sets it.
     void setMatrixMode(BetType type, int mode);
     // A double click on the odds list's row: every pair and triple of its horse.

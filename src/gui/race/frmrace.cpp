@@ -18,7 +18,7 @@
 #include "core/race/load_race.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
-#include "gui/race/grouprunswindow.h"
+#include "gui/race/frmnews.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/racehistory.h"
 #include "gui/race/tabrows.h"
@@ -26,6 +26,7 @@
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
@@ -95,9 +96,10 @@ void frmRACE::buildMenus() {
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setToolTipsVisible(true);
-    DisableUntilBuilt(print->addAction(QStringLiteral("プレビュー")));
-    DisableUntilBuilt(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")));
-    connect(menuBar()->addAction(QStringLiteral("過去全走(&S)")), &QAction::triggered, this, &frmRACE::openGroupRuns);
+    connect(print->addAction(QStringLiteral("プレビュー")), &QAction::triggered, this, &frmRACE::printPreview);
+    connect(menuBar()->addAction(QStringLiteral("HoseNews仔馬(&N)")), &QAction::triggered, this,
+            [this] { openNews(0); });
+    connect(menuBar()->addAction(QStringLiteral("過去全走(&S)")), &QAction::triggered, this, [this] { openNews(1); });
     connect(menuBar()->addAction(QStringLiteral("オッズビュア(&O)")), &QAction::triggered, this,
             &frmRACE::openOddsViewer);
     connect(menuBar()->addAction(QStringLiteral("閉じる(&X)")), &QAction::triggered, this, &QWidget::close);
@@ -321,6 +323,7 @@ void frmRACE::render(Snapshot data) {
     // Panel 7 belongs to the day runner table.
     for (int p = 0; p < 6; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
     m_history->raceShown(m_data);
+    if (m_news) m_news->showRace(m_data);
     setWindowTitle(qs(d.caption));
     setUpdatesEnabled(true);
 
@@ -406,16 +409,25 @@ void frmRACE::watchedHorseSearched(const QString& name) {
     }
 }
 
-void frmRACE::openGroupRuns() {
-    if (!m_groupRuns) {
-        m_groupRuns = new GroupRunsWindow(m_ctx, this);
-        m_groupRuns->setAttribute(Qt::WA_DeleteOnClose);
+void frmRACE::openNews(int tab) {
+    if (!m_news) {
+        m_news = new frmNEWS(m_ctx, this);
+        m_news->setAttribute(Qt::WA_DeleteOnClose);
+        m_news->showRace(m_data);
     }
-    // The list is of the race shown now; it stays when other races follow, until asked for again.
-    m_groupRuns->showRace(m_data);
-    m_groupRuns->show();
-    m_groupRuns->raise();
-    m_groupRuns->activateWindow();
+    m_news->open(tab);
+}
+
+void frmRACE::printPreview() {
+    // The grid of the race-side tab shown; the pedigree and owners tabs print nothing.
+    static const char* const kPrinted[] = {"racecard",      "results",     "payouts",        "prediction", "allRuns",
+                                           "slopeTraining", "jockeyRides", "trainerRunners", "records0",   "records1",
+                                           "records2",      "records3",    "records4",       "records5"};
+    const int tab = m_right->currentIndex();
+    if (tab < 0 || tab >= static_cast<int>(std::size(kPrinted))) return;
+    GridView* view = grid(QString::fromUtf8(kPrinted[tab]));
+    if (!view) return;
+    OpenPrintPreview(m_ctx, this, *view, qs(m_data->printTitle));
 }
 
 void frmRACE::openOddsViewer() {
@@ -444,7 +456,7 @@ void frmRACE::layoutGrowing() {
 void frmRACE::closeEvent(QCloseEvent* event) {
     if (!m_ctx.readOnly) savePlacement(*this, m_ctx.session.ini(), placement_keys::kRace);
     m_watch->save();
-    if (m_groupRuns) m_groupRuns->close();
+    if (m_news) m_news->close();
     event->accept();
 }
 

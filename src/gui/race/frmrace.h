@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/race/show_race.h"
-#include "gui/race/grouprunswindow.h"
+#include "gui/race/frmnews.h"
 #include "gui/widgets/snapshotjob.h"
 
 class QAction;
@@ -61,8 +61,8 @@ class frmRACE final : public QMainWindow {
     QLabel& trainerProfile() { return *m_trainerProfile; }
     RaceHistory& history() { return *m_history; }
     WatchListPane& watchList() { return *m_watch; }
-    // The window of "過去全走" once opened (nullptr before, or after it was closed).
-    GroupRunsWindow* groupRuns() const { return m_groupRuns; }
+    // The young-horse view ("HoseNews仔馬", "過去全走") once opened (nullptr before, or after it was closed).
+    frmNEWS* news() const { return m_news; }
     // The window's menu action with this text (menus and the watch-list menu), or nullptr.
     QAction* menuAction(const QString& text) const;
 
@@ -93,7 +93,8 @@ class frmRACE final : public QMainWindow {
     void runnerDoubleClicked(int row, int column);
     void staffDoubleClicked(bool jockey, int row);
     void watchedHorseSearched(const QString& name);
-    void openGroupRuns();
+    void openNews(int tab);
+    void printPreview();
     void openOddsViewer();
 
     AppContext& m_ctx;
@@ -115,7 +116,7 @@ class frmRACE final : public QMainWindow {
     QLabel* m_trainerProfile = nullptr;
     RaceHistory* m_history = nullptr;
     WatchListPane* m_watch = nullptr;
-    QPointer<GroupRunsWindow> m_groupRuns;
+    QPointer<frmNEWS> m_news;
 };
 
 }  // namespace velbrook::gui

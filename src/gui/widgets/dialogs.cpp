@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace velbrook::gui {
 
@@ -47,5 +48,12 @@ QString SystemDialogs::pickSaveFile(QWidget* parent, const QString& title, const
 }
 
 bool SystemDialogs::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool Dialogs::printSetup(QWidget*, QPrinter&) { return false; }
+
+bool SystemDialogs::printSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 }  // namespace velbrook::gui

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 
 namespace velbrook::gui {
@@ -28,6 +29,8 @@ class Dialogs {
                                  const QString& filter) = 0;
     // Hands a file or a web address to the desktop's default application; false when refused.
     virtual bool openExternally(const QUrl& url) = 0;
+    // The system printer dialog on printer; false when cancelled. Dialogs that show none cancel.
+    virtual bool printSetup(QWidget* parent, QPrinter& printer);
 };
 
 // Real dialogs: QMessageBox, QFileDialog, QDesktopServices.
@@ -39,6 +42,7 @@ class SystemDialogs final : public Dialogs {
     QString pickFolder(QWidget* parent, const QString& title, const QString& start) override;
     QString pickSaveFile(QWidget* parent, const QString& title, const QString& start, const QString& filter) override;
     bool openExternally(const QUrl& url) override;
+    bool printSetup(QWidget* parent, QPrinter& printer) override;
 
   private:
     QString m_title;

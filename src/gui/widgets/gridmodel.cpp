@@ -5,25 +5,13 @@
 #include <cmath>
 
 #include "gui/widgets/fonts.h"
+#include "render/grid_painter.h"
 
 namespace velbrook::gui {
 namespace {
 
-QColor toQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-
-QString toQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-Qt::Alignment toQt(Align a) {
-    switch (a) {
-        case Align::Left:
-            return Qt::AlignLeft;
-        case Align::Center:
-            return Qt::AlignHCenter;
-        case Align::Right:
-            return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
+using render::toQColor;
+using render::toQString;
 
 }  // namespace
 
@@ -107,9 +95,8 @@ QPixmap GridModel::pictureFor(const Cell& cell) const {
 }
 
 Qt::Alignment GridModel::alignmentFor(const Cell& cell, int column) const {
-    Align a = cell.align ? *cell.align : m_grid.columns().at(static_cast<std::size_t>(column)).align;
     // Cell texts sit on the bottom line of the cell, as in every grid of the program.
-    return toQt(a) | Qt::AlignBottom;
+    return render::CellAlignment(m_grid, cell, static_cast<std::size_t>(column));
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -146,7 +133,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         case Qt::DisplayRole:
             return toQString(cell ? cell->text : m_grid.columns()[at].header);
         case Qt::TextAlignmentRole:
-            return static_cast<int>(Qt::AlignCenter);
+            return static_cast<int>(render::toQt(m_grid.headerAlign(at)) | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             return cell && cell->back ? QVariant(QBrush(toQColor(*cell->back))) : QVariant();
         case Qt::ForegroundRole:

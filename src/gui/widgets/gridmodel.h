@@ -36,6 +36,7 @@ class GridModel final : public QAbstractTableModel {
 
     // Header cells are drawn in this size (points); 0 uses the grid's font size.
     void setHeaderFontSize(double points);
+    double headerFontSize() const { return m_headerFontSize; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,9 +1,11 @@
 #include "gui/widgets/gridview.h"
 
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 #include "gui/widgets/griddelegate.h"
 #include "gui/widgets/gridmodel.h"
+#include "render/print_page.h"
 
 namespace velbrook::gui {
 
@@ -39,8 +41,9 @@ const Grid& GridView::grid() const { return m_model->grid(); }
 void GridView::setGrid(Grid grid) {
     // A new grid of the same shape keeps the widths the user dragged; the header forgets them
     // on every model reset.
-    const bool sameColumns =
-        grid.columns() == m_model->grid().columns() && grid.rowHeightTwips() == m_model->grid().rowHeightTwips();
+    const bool sameColumns = grid.columns() == m_model->grid().columns() &&
+                             grid.rowHeightTwips() == m_model->grid().rowHeightTwips() &&
+                             grid.headerHeightTwips() == m_model->grid().headerHeightTwips();
     QVector<int> widths;
     if (sameColumns) {
         for (int c = 0; c < m_model->columnCount(); ++c) widths.push_back(columnWidth(c));
@@ -63,6 +66,37 @@ void GridView::applyGeometry() {
     const int rowHeight = std::max(1, twipsToPixels(g.rowHeightTwips()));
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(rowHeight);
+    // A header of several lines takes the height the grid asks for; otherwise the header's own.
+    if (g.headerHeightTwips() > 0) {
+        horizontalHeader()->setFixedHeight(twipsToPixels(g.headerHeightTwips()));
+    } else {
+        horizontalHeader()->setMinimumHeight(0);
+        horizontalHeader()->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+render::GridPicture GridView::picture() const {
+    const Grid& g = m_model->grid();
+    render::GridStyle style;
+    for (int c = 0; c < m_model->columnCount(); ++c) style.columnWidths.push_back(columnWidth(c));
+    style.rowHeight = verticalHeader()->defaultSectionSize();
+    const QHeaderView* header = horizontalHeader();
+    style.headerHeight = g.headerHeightTwips() > 0 ? twipsToPixels(g.headerHeightTwips())
+                         : header->isVisible()     ? header->height()
+                                                   : header->sizeHint().height();
+    style.headerFontSize = m_model->headerFontSize();
+    style.headerCells = m_model->headerCells();
+    style.dpi = logicalDpiY();
+    const QPalette& pal = palette();
+    style.base = pal.color(QPalette::Base);
+    style.text = pal.color(QPalette::Text);
+    style.header = pal.color(QPalette::Button);
+    style.headerText = pal.color(QPalette::ButtonText);
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    style.lines =
+        QColor::fromRgba(static_cast<QRgb>(this->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    return render::GridPicture(g, std::move(style));
 }
 
 void GridView::setSelectionColor(const QColor& color) {

@@ -6,6 +6,10 @@
 
 #include "core/grid/grid.h"
 
+namespace velbrook::render {
+class GridPicture;
+}
+
 namespace velbrook::gui {
 
 class GridModel;
@@ -39,6 +43,10 @@ class GridView final : public QTableView {
     void setMarkRule(MarkRule rule) { m_markRule = std::move(rule); }
     void setSelectionColor(const QColor& color);
     void setHeaderFontSize(double points);
+
+    // The whole grid drawn as this view shows it: its column widths (as dragged), row and header
+    // heights, fonts and colours; every row, not only the visible ones (render/print_page.h).
+    render::GridPicture picture() const;
 
     // What a click on header section `column` does (also reachable from tests).
     void clickHeader(int column);

@@ -173,6 +173,44 @@ TEST(MainWindowSettings, OpenTogetherBoxesLoadTypedAndSaveWithTheVersion) {
     EXPECT_FALSE(SaveMainWindowSettings(blocked, s, id));
 }
 
+TEST(PrinterSettings, SixChoicesLoadAsStoredSaveAndReadBackWithinTheirMenus) {
+    TempDir dir;
+    writeBytes(dir / "Velbrookjv.ini",
+               "[Printer]\r\nPrnColor=1\r\nPrnOrientation=1\r\nPrnZoom=7\r\nPrnPaperSize=3\r\nPrnCurrentX=2.6\r\n"
+               "PrnCurrentY=abc\r\n[Option]\r\nOdzTime=1\r\n");
+    IniFile ini(dir / "Velbrookjv.ini");
+    Settings s;
+    LoadPrinterSettings(ini, s);
+    EXPECT_EQ(s.PrnColor, 1);
+    EXPECT_EQ(s.PrnOrientation, 1);
+    EXPECT_EQ(s.PrnZoom, 7);
+    EXPECT_EQ(s.PrnPaperSize, 3);
+    EXPECT_EQ(s.PrnCurrentX, 3);  // rounded, as every settings number
+    EXPECT_EQ(s.PrnCurrentY, 0);  // not a number
+    EXPECT_EQ(PrintChoicesOf(s), (PrintChoices{1, 1, 7, 3, 3, 0}));
+
+    SetPrintChoices(s, {0, 1, 2, 4, 5, 1});
+    ASSERT_TRUE(SavePrinterSettings(ini, s));
+    EXPECT_EQ(ini.ReadIni("Printer", "PrnZoom"), "2");
+    EXPECT_EQ(ini.ReadIni("Printer", "PrnCurrentX"), "5");
+    EXPECT_EQ(ini.ReadIni("Option", "OdzTime"), "1");  // other sections stay
+    Settings again;
+    LoadPrinterSettings(ini, again);
+    EXPECT_EQ(PrintChoicesOf(again), (PrintChoices{0, 1, 2, 4, 5, 1}));
+
+    // A hand-edited file beyond the menus: the first items, the nearest offsets, no zoom.
+    writeBytes(dir / "Velbrookjv.ini",
+               "[Printer]\r\nPrnColor=7\r\nPrnZoom=5\r\nPrnPaperSize=-2\r\nPrnCurrentX=99\r\nPrnCurrentY=-4\r\n");
+    IniFile odd(dir / "Velbrookjv.ini");
+    Settings wild;
+    LoadPrinterSettings(odd, wild);
+    EXPECT_EQ(PrintChoicesOf(wild), (PrintChoices{0, 0, 5, 0, 5, 0}));
+
+    writeBytes(dir / "plain", "x");
+    IniFile blocked(dir / "plain" / "Velbrookjv.ini");
+    EXPECT_FALSE(SavePrinterSettings(blocked, s));
+}
+
 TEST(OddsWindowSettings, ModesLoadHeldToTheirMenusAndSaveWithTheOddsTime) {
     TempDir dir;
     // Out of range, garbled and missing values: the bracket menu has two items, the others seven.

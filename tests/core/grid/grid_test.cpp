@@ -99,6 +99,26 @@ TEST(Grid, GenericSortOfTwelveRunners) {
     for (std::size_t r = 0; r < g.rowCount(); ++r) EXPECT_EQ(g.text(r, 0), std::to_string(r + 1));
 }
 
+TEST(Grid, HeaderRowOfSeveralLinesKeepsItsAlignmentsAndHeight) {
+    Grid g({{"a\nb", 400, Align::Left}, {"c", 400, Align::Right}, {"d"}});
+    EXPECT_EQ(g.headerAlign(0), Align::Center);  // headers are centred unless set
+    EXPECT_EQ(g.headerAlign(7), Align::Center);
+    EXPECT_EQ(g.headerHeightTwips(), 0);
+    Grid tall = g;
+    tall.setHeaderAlign(1, Align::Left);
+    tall.setHeaderHeightTwips(1000);
+    EXPECT_EQ(tall.headerAlign(0), Align::Center);
+    EXPECT_EQ(tall.headerAlign(1), Align::Left);
+    EXPECT_EQ(tall.headerAlign(2), Align::Center);
+    EXPECT_FALSE(tall == g);
+    // Sorting moves rows only.
+    tall.addRow({"2"});
+    tall.addRow({"1"});
+    tall.sortGeneric(0, true);
+    EXPECT_EQ(tall.headerAlign(1), Align::Left);
+    EXPECT_EQ(tall.headerHeightTwips(), 1000);
+}
+
 TEST(Grid, TwipsBecomePixelsAtFifteenEach) {
     EXPECT_EQ(twipsToPixels(1500), 100);
     EXPECT_EQ(twipsToPixels(255), 17);

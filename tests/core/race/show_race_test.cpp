@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/race/horse_history.h"
 #include "core/race/load_race.h"
+#include "core/race/news_view.h"
 #include "core/race/race_card.h"
 #include "core/race/race_store_fixture.h"
 #include "core/records/bracket.h"
@@ -741,6 +743,98 @@ TEST_F(ShowRaceTest, OwnersGridShowsPrizesPlacingsAndColours) {
     EXPECT_EQ(at(g, 2, 2).picture, store.folders().master + "BN/BN000102.bmp");
     EXPECT_EQ(at(g, 3, 2).picture, "");
     EXPECT_EQ(at(g, 3, 1).text, w.RaceUma[3].KettoText);
+}
+
+// ---- the young-horse view -------------------------------------------------------------------
+
+TEST_F(ShowRaceTest, NewsGridOneTallRowPerHorseNumberWithItsLastFiveRunsMarkedToThird) {
+    putRace();
+    putRunners('2', {6});  // horse 6 has no runner file
+    const std::string ketto = RaceStore::runner(kRace, 2, tosu).ketto;
+    // Newest first: 1st, 4th, 2nd, 12th, 3rd, then one more than the five shown.
+    const int placings[] = {1, 4, 2, 12, 3, 5};
+    for (int i = 0; i < 6; ++i) putPast(ketto, "202404" + RaceStore::twoDigit(28 - 4 * i), 5, placings[i]);
+    putPast(ketto, "20240601", 5, 1);  // after the race: never shown
+    store.putColours("000102");
+    const RaceWindowData w = show();
+    const Grid& g = w.news.grid;
+
+    ASSERT_EQ(g.rowCount(), 10u);
+    EXPECT_EQ(g.columnCount(), 10u);
+    EXPECT_EQ(g.rowHeightTwips(), 850);
+    EXPECT_EQ(g.headerHeightTwips(), 1000);
+    EXPECT_EQ(w.grid("news"), &w.news.grid);
+    for (int n = 1; n <= tosu; ++n) {
+        EXPECT_EQ(at(g, n, 1).text, std::to_string(n));
+        EXPECT_EQ(at(g, n, 1).fontSize, 10.5);
+    }
+    // Bracket in its colours and the horse's texts.
+    const SyussoUma& u = w.RaceUma[2];
+    EXPECT_EQ(at(g, 2, 0).text, std::to_string(u.Wak));
+    EXPECT_EQ(at(g, 2, 0).back, u.WakColor);
+    EXPECT_EQ(at(g, 2, 0).fore, u.WakFontColor);
+    EXPECT_EQ(at(g, 9, 0).text, std::to_string(w.RaceUma[9].Wak));
+    EXPECT_EQ(at(g, 9, 0).back, WakColor(w.RaceUma[9].Wak));
+    EXPECT_EQ(at(g, 2, 2).text, u.KettoText);
+    EXPECT_EQ(at(g, 2, 4).text, u.KisiText);
+    EXPECT_EQ(at(g, 2, 3).picture, store.folders().master + "BN/BN000102.bmp");
+    EXPECT_EQ(at(g, 3, 3).picture, "");  // no picture file
+    // The five newest runs before the race, marked 1st to 3rd only.
+    const std::optional<Rgb> marks[] = {kRank1, std::nullopt, kRank2, std::nullopt, kRank3};
+    for (int j = 1; j <= 5; ++j) {
+        const Cell& c = at(g, 2, 4 + j);
+        EXPECT_EQ(c.text, u.Zenso[static_cast<std::size_t>(j)].TextA) << j;
+        EXPECT_EQ(c.back, marks[j - 1]) << j;
+    }
+    EXPECT_NE(at(g, 2, 5).text.find("4,28"), std::string::npos) << at(g, 2, 5).text;
+    // No past runs, no runner file: empty cells, the horse number stays.
+    EXPECT_EQ(at(g, 3, 5).text, "");
+    EXPECT_EQ(at(g, 6, 0).text, "");
+    EXPECT_EQ(at(g, 6, 2).text, "");
+
+    // The all-runs tab: every run before the race's date, newest first.
+    const Grid all = FillGroupRuns(store.folders(), w.ZensoFiles, store.session().race().CurDen.JvDate());
+    ASSERT_EQ(all.rowCount(), 6u);
+    for (std::size_t r = 0; r < all.rowCount(); ++r) {
+        EXPECT_LT(all.text(r, 1), "20240526");
+        if (r > 0) {
+            EXPECT_GT(all.text(r - 1, 1), all.text(r, 1));
+        }
+    }
+}
+
+TEST_F(ShowRaceTest, NewsHeaderTextAndThePrizesOfTheFirstFivePlaces) {
+    demo::RaData ra = RaceStore::race(kRace, tosu);
+    ra.honsyokin = {5000000, 2000000, 1250000, 750000, 500000, 0, 0};  // 100 yen units
+    store.put(RaceArea::Race, "RA", kRace.key(), demo::buildRA(ra));
+    putRunners();
+    const RaceWindowData w = show();
+    const JvDen& den = store.session().race().CurDen;
+    const std::string a = den.Baba() + " " + den.Race() + "R " + den.Kai() + " " + den.Hondai() + " " + den.Class();
+    EXPECT_EQ(w.news.header.substr(0, w.news.header.find('\n')), a);
+    EXPECT_NE(w.news.header.find("1600m　発走 15:35\n"), std::string::npos) << w.news.header;
+    // No course record: its fields are empty, the separators stay.
+    EXPECT_TRUE(endsWith(w.news.header, "\n :      ")) << w.news.header;
+
+    const Grid& g = w.news.grid;
+    const std::string prizes = g.columns()[9].header;
+    EXPECT_EQ(prizes.rfind("５走前　１着 ", 0), 0u) << prizes;
+    std::vector<std::string> lines;
+    for (std::size_t b = 0, e; b <= prizes.size(); b = e + 1) {
+        e = std::min(prizes.find('\n', b), prizes.size());
+        lines.push_back(prizes.substr(b, e - b));
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    // Each prize right-aligned in 14 bytes (a full-width character counts two).
+    EXPECT_EQ(lines, (std::vector<std::string>{"５走前　１着     50,000万円", "２着     20,000万円",
+                                               "３着     12,500万円", "４着      7,500万円", "５着      5,000万円"}));
+    EXPECT_EQ(g.headerAlign(2), Align::Left);
+    EXPECT_EQ(g.headerAlign(9), Align::Right);
+    EXPECT_EQ(g.headerAlign(4), Align::Center);
+    EXPECT_EQ(g.columns()[4].header, "騎手\n斤量 性年\nローテ");
+    EXPECT_EQ(g.columns()[4].align, Align::Center);
+    EXPECT_EQ(g.columns()[5].align, Align::Left);
+    EXPECT_EQ(g.fontSize(), 10);
 }
 
 TEST_F(ShowRaceTest, PayoutsInBetTypeOrderWithTheRefundRow) {

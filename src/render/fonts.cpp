@@ -1,11 +1,11 @@
-#include "gui/widgets/fonts.h"
+#include "render/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 #include <array>
 #include <utility>
 
-namespace velbrook::gui {
+namespace velbrook::render {
 namespace {
 
 struct Alias {
@@ -51,4 +51,4 @@ QFont windowFont(std::string_view name, double points) {
     return f;
 }
 
-}  // namespace velbrook::gui
+}  // namespace velbrook::render
