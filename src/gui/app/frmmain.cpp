@@ -30,6 +30,7 @@
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
 #include "gui/odds/frmodds.h"
+#include "gui/prediction/frmyosou.h"
 #include "gui/race/frmrace.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
@@ -173,7 +174,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {2, 3, 4, 5, 6, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {2, 4, 5, 6, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -407,6 +408,9 @@ void frmMain::pressButton(int index) {
             }
             break;
         }
+        case 3:
+            openPredictionWindow();
+            break;
         case 7:
             openMeetingInfoDownload();
             break;
@@ -458,6 +462,19 @@ void frmMain::openOddsWindow() {
 }
 
 frmODDS* frmMain::oddsWindow() const { return m_oddsWindow; }
+
+void frmMain::openPredictionWindow() {
+    if (!m_yosouWindow) {
+        m_yosouWindow = new frmYosou(m_ctx, m_dayRows.empty() ? std::string() : m_dayRows.front(), this);
+        m_yosouWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_yosouWindow->isMinimized()) m_yosouWindow->showNormal();
+    m_yosouWindow->show();
+    m_yosouWindow->raise();
+    m_yosouWindow->activateWindow();
+}
+
+frmYosou* frmMain::predictionWindow() const { return m_yosouWindow; }
 
 void frmMain::lockWhileBuilding(bool busy) {
     m_raceWindowBusy = busy;

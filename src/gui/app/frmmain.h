@@ -30,6 +30,7 @@ class GridView;
 class StatusPanels;
 class frmODDS;
 class frmRACE;
+class frmYosou;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -88,6 +89,9 @@ class frmMain final : public QMainWindow {
     void openOddsWindow();
     // The odds window while it is open, else nullptr.
     frmODDS* oddsWindow() const;
+    // Button 3 "オッズ予想": the prediction window, opened on the first meeting day listed.
+    void openPredictionWindow();
+    frmYosou* predictionWindow() const;
 
   Q_SIGNALS:
     // The window has closed: the program ends.
@@ -130,6 +134,7 @@ class frmMain final : public QMainWindow {
     StatusPanels* m_status = nullptr;
     QPointer<frmRACE> m_raceWindow;
     QPointer<frmODDS> m_oddsWindow;
+    QPointer<frmYosou> m_yosouWindow;
     bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;

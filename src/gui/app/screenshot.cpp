@@ -18,6 +18,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
 #include "gui/odds/frmodds.h"
+#include "gui/prediction/frmyosou.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/grouprunswindow.h"
 #include "gui/race/tabrows.h"
@@ -125,40 +126,94 @@ int historyTabShots(frmRACE& race, const QString& dir) {
         if (!save(*group, QDir(dir).filePath(group->objectName() + QStringLiteral(".png")))) ++failures;
         group->close();
     }
-    // The odds window on the loaded race, once it is drawn; nullptr when the race has no odds.
-    frmODDS* openOddsWindow(frmMain & main) {
-        main.pressButton(1);
-        frmODDS* odds = main.oddsWindow();
-        const QDeadlineTimer deadline(60000);
-        while (odds && (odds->busy() || !odds->isVisible()) && !deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            odds = main.oddsWindow();
-        }
-        return odds && !odds->busy() && odds->isVisible() ? odds : nullptr;
-    }
+    return failures;
+}
 
-    // The odds window's other tabs, as DIR/frmODDS-<tab>.png: the trifecta matrix, the trifecta
-    // popularity list and the movement of the win odds.
-    int oddsTabShots(frmODDS & odds, const QString& dir) {
-        int failures = 0;
-        auto shot = [&](const char* name) {
-            for (int i = 0; i < 3; ++i) QApplication::processEvents();
-            if (!save(odds, QDir(dir).filePath(QStringLiteral("frmODDS-%1.png").arg(QString::fromUtf8(name))))) {
-                ++failures;
-            }
-        };
-        odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Sanrentan));
-        shot("trifecta");
-        odds.showPopular(1);
-        odds.rightTabs().setCurrentIndex(frmODDS::kPopular3);
-        shot("popular");
-        odds.rightTabs().setCurrentIndex(frmODDS::kMovement);
-        const QDeadlineTimer deadline(60000);
-        while (odds.movementBusy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        shot("movement");
-        odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Umaren));
-        return failures;
+// The odds window on the loaded race, once it is drawn; nullptr when the race has no odds.
+frmODDS* openOddsWindow(frmMain& main) {
+    main.pressButton(1);
+    frmODDS* odds = main.oddsWindow();
+    const QDeadlineTimer deadline(60000);
+    while (odds && (odds->busy() || !odds->isVisible()) && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        odds = main.oddsWindow();
     }
+    return odds && !odds->busy() && odds->isVisible() ? odds : nullptr;
+}
+
+// The odds window's other tabs, as DIR/frmODDS-<tab>.png: the trifecta matrix, the trifecta
+// popularity list and the movement of the win odds.
+int oddsTabShots(frmODDS& odds, const QString& dir) {
+    int failures = 0;
+    auto shot = [&](const char* name) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(odds, QDir(dir).filePath(QStringLiteral("frmODDS-%1.png").arg(QString::fromUtf8(name))))) {
+            ++failures;
+        }
+    };
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Sanrentan));
+    shot("trifecta");
+    odds.showPopular(1);
+    odds.rightTabs().setCurrentIndex(frmODDS::kPopular3);
+    shot("popular");
+    odds.rightTabs().setCurrentIndex(frmODDS::kMovement);
+    const QDeadlineTimer deadline(60000);
+    while (odds.movementBusy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot("movement");
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Umaren));
+    return failures;
+}
+
+// The race window's prediction tabs, as DIR/frmRACE-prediction.png: the "本紙" lines and totals
+// beside the prediction grid.
+int predictionTabShots(frmRACE& race, const QString& dir) {
+    race.leftTabs().setCurrentIndex(6);
+    race.rightTabs().setCurrentIndex(3);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const int failures = save(race, QDir(dir).filePath(QStringLiteral("frmRACE-prediction.png"))) ? 0 : 1;
+    race.leftTabs().setCurrentIndex(0);
+    race.rightTabs().setCurrentIndex(0);
+    return failures;
+}
+
+// The prediction window on the loaded race's day, as DIR/frmYosou-<tab>.png.
+int yosouShots(frmMain& main, const std::string& raceKey, const QString& dir) {
+    main.pressButton(3);
+    frmYosou* yosou = main.predictionWindow();
+    if (!yosou) return 1;
+    yosou->resize(1280, 720);
+    if (raceKey.size() >= 8) {
+        yosou->yearText().setText(QString::fromStdString(raceKey.substr(0, 4)));
+        yosou->combo(1).setCurrentIndex(QString::fromStdString(raceKey.substr(4, 2)).toInt());
+        yosou->combo(2).setCurrentIndex(QString::fromStdString(raceKey.substr(6, 2)).toInt());
+    }
+    yosou->runDay();
+    if (!settle([&] { return yosou->busy(); })) return 1;
+    struct Shot {
+        int tab;
+        const char* name;
+    };
+    static constexpr Shot kShots[] = {{0, "hon1"}, {2, "hon1trifecta"}, {5, "ana"}, {7, "dr1"}};
+    int failures = 0;
+    for (const Shot& s : kShots) {
+        yosou->tabs().setCurrentIndex(s.tab);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(*yosou, QDir(dir).filePath(QStringLiteral("frmYosou-%1.png").arg(QString::fromUtf8(s.name))))) {
+            ++failures;
+        }
+    }
+    // The backtest over the day shown.
+    yosou->tabs().setCurrentIndex(frmYosou::kBacktestTab);
+    if (raceKey.size() >= 8) {
+        yosou->backtestFrom().setText(QString::fromStdString(raceKey.substr(0, 8)));
+        yosou->backtestTo().setText(QString::fromStdString(raceKey.substr(0, 8)));
+    }
+    yosou->startBacktest();
+    settle([&] { return yosou->backtestBusy(); });
+    if (!save(*yosou, QDir(dir).filePath(QStringLiteral("frmYosou-backtest.png")))) ++failures;
+    yosou->tabs().setCurrentIndex(0);
+    return failures;
+}
 
 }  // namespace
 
@@ -185,6 +240,8 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     if (race) failures += raceTabShots(*race, dir);
     if (race) failures += historyTabShots(*race, dir);
     if (odds) failures += oddsTabShots(*odds, dir);
+    if (race) failures += predictionTabShots(*race, dir);
+    failures += yosouShots(main, race ? race->data().raceKey : std::string(), dir);
     return failures == 0 ? 0 : 1;
 }
 
