@@ -121,11 +121,11 @@ class ScreenshotTest : public QObject {
             QVERIFY2(picture != odds, tab);
         }
 
-        // The race window's prediction tabs, and the prediction window on the race's day: four of
+        // The race window's prediction tabs, and the prediction window on the race's day: three of
         // its grids and the backtest tab.
         QVERIFY(!QImage(QDir(shots).filePath(qs("frmRACE-prediction.png"))).isNull());
         QVERIFY(listed.contains(qs("frmRACE-prediction.png")));
-        for (const char* tab : {"hon1", "hon1trifecta", "ana", "dr1", "backtest"}) {
+        for (const char* tab : {"hon1", "hon1trifecta", "ana", "backtest"}) {
             const QString name = qs("frmYosou-") + qs(tab) + qs(".png");
             QImage picture(QDir(shots).filePath(name));
             QVERIFY2(!picture.isNull(), tab);

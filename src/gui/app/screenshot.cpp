@@ -193,7 +193,7 @@ int yosouShots(frmMain& main, const std::string& raceKey, const QString& dir) {
         int tab;
         const char* name;
     };
-    static constexpr Shot kShots[] = {{0, "hon1"}, {2, "hon1trifecta"}, {5, "ana"}, {7, "dr1"}};
+    static constexpr Shot kShots[] = {{0, "hon1"}, {2, "hon1trifecta"}, {5, "ana"}};
     int failures = 0;
     for (const Shot& s : kShots) {
         yosou->tabs().setCurrentIndex(s.tab);

@@ -192,12 +192,12 @@ void frmRACE::buildLeftTabs() {
     m_watch->setObjectName(QStringLiteral("WatchList"));
     pages[5] = m_watch;
     for (std::size_t t = 0; t < 6; ++t) {
-        // Two prediction grids a tab: the upper one short, the lower one taking the rest.
+        // Two prediction grids a tab: the method's lines, then its totals (a row per bet type).
         auto grid = [&](std::size_t i) {
             return add(QStringLiteral("predictions%1").arg(i).toUtf8().constData(), F::Prediction, -1,
                        [i](const RaceWindowData& d) -> const Grid& { return d.predictions[i]; });
         };
-        pages[6 + t] = page({{grid(2 * t), 1}, {grid(2 * t + 1), 2}});
+        pages[6 + t] = page({{grid(2 * t), 2}, {grid(2 * t + 1), 1}});
     }
     for (std::size_t i = 0; i < 12; ++i) m_left->addTab(pages[i], QString::fromUtf8(kRaceLeftTabs[i]));
 }
