@@ -162,8 +162,9 @@ TEST(DayPrediction, ClicksHighlightOnlyLineCellsOfRaceRowsAndSortsKeepTheTotalsL
     };
     for (const Click& c : clicks) {
         EXPECT_EQ(ClickDayCell(g, c.row, c.col, c.right), c.changes) << c.row << "," << c.col;
-        if (c.row < g.rowCount())
+        if (c.row < g.rowCount()) {
             EXPECT_EQ(g.cell(c.row, c.col).back.value_or(kWhite), c.after) << c.row << "," << c.col;
+        }
     }
     ClickDayCell(g, 5, 7, false);
     EXPECT_EQ(DayHighlightedCells(g), (std::vector<CellRef>{{2, 10}, {5, 7}}));
