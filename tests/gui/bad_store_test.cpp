@@ -1,5 +1,8 @@
 #include "support/bad_store.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -14,6 +17,7 @@
 #include "gui/meetings/frminfo.h"
 #include "gui/meetings/frmpay.h"
 #include "gui/odds/frmodds.h"
+#include "gui/prediction/frmyosou.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
@@ -31,9 +35,9 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-// The main, race, odds and meeting windows on a demo store whose day files and masters are damaged
-// in every way (each file its own, by a seed): every race of the day opens and every tab shows,
-// without a crash and with the windows ready for the next pick.
+// The main, race, odds, prediction and meeting windows on a demo store whose day files and masters
+// are damaged in every way (each file its own, by a seed): every race of the day opens and every tab
+// shows, without a crash and with the windows ready for the next pick.
 class BadStoreTest : public QObject {
     Q_OBJECT
 
@@ -108,6 +112,25 @@ class BadStoreTest : public QObject {
         }
         QVERIFY(withOdds > 0);
         QVERIFY(w.raceList().isEnabled());
+
+        // The prediction window over the damaged day: every tab, and the backtest over it.
+        w.pressButton(3);
+        frmYosou* yosou = w.predictionWindow();
+        QVERIFY(yosou);
+        yosou->yearText().setText(QString::fromStdString(day.substr(0, 4)));
+        yosou->combo(1).setCurrentIndex(std::stoi(day.substr(4, 2)));
+        yosou->combo(2).setCurrentIndex(std::stoi(day.substr(6, 2)));
+        yosou->runDay();
+        QVERIFY(QTest::qWaitFor([&] { return !yosou->busy(); }, 60000));
+        for (int t = 0; t < yosou->tabs().count(); ++t) {
+            yosou->tabs().setCurrentIndex(t);
+            QCoreApplication::processEvents();
+        }
+        QSignalSpy ended(yosou, &frmYosou::backtestEnded);
+        yosou->backtestFrom().setText(QString::fromStdString(day));
+        yosou->backtestTo().setText(QString::fromStdString(day));
+        yosou->startBacktest();
+        QVERIFY(ended.wait(60000));
     }
 
     // The payouts, changes, owners and special registrations of damaged files: the windows list

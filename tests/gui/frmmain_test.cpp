@@ -317,7 +317,7 @@ class FrmMainTest : public QObject {
     void controlsOfWindowsNotBuiltYetWaitAndSaySo() {
         guitest::GuiStore g;
         frmMain w(g.ctx);
-        for (int i : {3, 6}) {
+        for (int i : {6}) {
             QVERIFY2(!w.button(i).isEnabled(), qPrintable(w.button(i).text()));
             QVERIFY(!w.button(i).toolTip().isEmpty());
         }
@@ -325,6 +325,7 @@ class FrmMainTest : public QObject {
         for (int i : {2, 4, 5, 8}) QVERIFY2(w.button(i).isEnabled(), qPrintable(w.button(i).text()));
         QVERIFY(w.button(0).isEnabled());
         QVERIFY(w.button(1).isEnabled());
+        QVERIFY(w.button(3).isEnabled());
         QVERIFY(w.button(7).isEnabled());
         QCOMPARE(w.button(7).text(), qs("開催情報"));
         QAction* betList = w.menuAction(qs("買い目ファイル出力"));

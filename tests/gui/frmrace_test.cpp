@@ -171,9 +171,12 @@ class FrmRaceTest : public QObject {
         }
         QVERIFY(race->grid(qs("payouts"))->model()->rowCount() >= 8);
         QCOMPARE(qs(race->grid(qs("runners"))->grid().text(4, 1)), qs(w.grid().grid().text(4, 4)));
-        for (const char* name : {"prediction", "allRuns", "jockeyRides", "predictions11"}) {
+        for (const char* name : {"allRuns", "jockeyRides"}) {
             QVERIFY2(race->grid(qs(name))->model()->rowCount() == 0, name);
         }
+        // The prediction tab has a row per runner; every method's totals a row per bet type.
+        QCOMPARE(race->grid(qs("prediction"))->model()->rowCount(), 12);
+        QCOMPARE(race->grid(qs("predictions11"))->model()->rowCount(), 6);
 
         // Every menu works; the watch-list menu is a context menu.
         for (const char* text : {"HoseNews仔馬(&N)", "プレビュー", "過去全走(&S)", "追加", "削除"}) {

@@ -131,6 +131,18 @@ class ScreenshotTest : public QObject {
             QVERIFY2(picture != odds, tab);
         }
 
+        // The race window's prediction tabs, and the prediction window on the race's day: three of
+        // its grids and the backtest tab.
+        QVERIFY(!QImage(QDir(shots).filePath(qs("frmRACE-prediction.png"))).isNull());
+        QVERIFY(listed.contains(qs("frmRACE-prediction.png")));
+        for (const char* tab : {"hon1", "hon1trifecta", "ana", "backtest"}) {
+            const QString name = qs("frmYosou-") + qs(tab) + qs(".png");
+            QImage picture(QDir(shots).filePath(name));
+            QVERIFY2(!picture.isNull(), tab);
+            QCOMPARE(picture.width(), 1280);
+            QVERIFY2(listed.contains(name), tab);
+        }
+
         // The run leaves the settings file as it found it.
         std::string after;
         readWholeFile(ini.path(), after);

@@ -15,6 +15,8 @@
 
 namespace velbrook {
 
+class StatTables;
+
 // The state of one run of the program: settings, folders, settings file, credential store,
 // meeting table, bet list and clock. Everything that needs them gets the session (or the piece it needs) passed in.
 class Session {
@@ -68,6 +70,9 @@ class Session {
     // The bets picked in the windows ("買目追加"), kept for the run.
     BetList& bets() { return m_bets; }
     const BetList& bets() const { return m_bets; }
+    // The prediction's statistical tables, shared with the workers that predict; null until loaded.
+    std::shared_ptr<const StatTables> statTables() const { return m_statTables; }
+    void setStatTables(std::shared_ptr<const StatTables> tables) { m_statTables = std::move(tables); }
     // This week's meetings; empty until the first BuildMeetingTable.
     const MeetingTable& meetings() const { return m_meetings; }
     // Swaps in a table a build made (on the thread that owns the session).
@@ -86,6 +91,7 @@ class Session {
     RaceState m_race;
     MeetingTable m_meetings;
     BetList m_bets;
+    std::shared_ptr<const StatTables> m_statTables;
 };
 
 }  // namespace velbrook

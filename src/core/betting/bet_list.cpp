@@ -145,7 +145,7 @@ bool BetList::append(BetLine line) {
     return true;
 }
 
-BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake) {
+BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake, std::string_view day) {
     if (list.full()) return BetAddResult::Full;
     if (numberOf(bet.race) == 0) return BetAddResult::Rejected;
 
@@ -186,14 +186,15 @@ BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake)
     for (std::size_t i = 0; i < used; ++i) *slots[i] = std::to_string(h[i]);
     line.odds = bet.odds;
     line.stake = Trim(stake);
+    line.day = std::string(day);
     list.append(std::move(line));
     return BetAddResult::Added;
 }
 
-BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake) {
+BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake, std::string_view day) {
     BetAddSummary s;
     for (const BetPick& b : bets) {
-        switch (KaimeAdd(list, b, stake)) {
+        switch (KaimeAdd(list, b, stake, day)) {
             case BetAddResult::Added:
                 ++s.added;
                 break;

@@ -97,7 +97,8 @@ enum class BetAddResult {
 
 // Checks one picked bet and appends it with the stake: horses of "枠連", "馬連", "ワイド" and
 // "３連複" in ascending order, of "馬単" and "３連単" as picked; numbers without leading zeros.
-BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake);
+// day: the "開催日" text (the prediction window's).
+BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake, std::string_view day = {});
 
 struct BetAddSummary {
     int added = 0;
@@ -105,6 +106,6 @@ struct BetAddSummary {
     int rejected = 0;
 };
 // KaimeAdd for every bet in turn.
-BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake);
+BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake, std::string_view day = {});
 
 }  // namespace velbrook

@@ -13,6 +13,7 @@
 #include "core/records/odds_readers.h"
 #include "core/store/store_layout.h"
 #include "core/text/fixed_width.h"
+#include "core/text/vb_format.h"
 
 namespace velbrook {
 namespace {
@@ -222,6 +223,26 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
         if (row.races > 0) out.rows.push_back(row);
     }
     return out;
+}
+
+Grid BacktestGrid(const BacktestResult& result) {
+    Grid g({{"方式", 1300, Align::Left},
+            {"式別", 800, Align::Center},
+            {"レース", 800, Align::Right},
+            {"点数", 900, Align::Right},
+            {"的中", 800, Align::Right},
+            {"的中率", 900, Align::Right},
+            {"投資", 1300, Align::Right},
+            {"払戻", 1300, Align::Right},
+            {"回収率", 900, Align::Right}});
+    auto amount = [](long long v) { return VbFormat(static_cast<double>(v), "#,##0"); };
+    auto rate = [](double v) { return VbFormat(v, "0.0") + "%"; };
+    for (const BacktestRow& r : result.rows) {
+        const std::size_t row = g.addRow({r.method, r.betType, amount(r.races), amount(r.bets), amount(r.hits),
+                                          rate(r.hitRate()), amount(r.stake), amount(r.payout), rate(r.returnRate())});
+        if (r.stake > 0 && r.payout >= r.stake) g.cell(row, 8).back = 0xFFC0C0;
+    }
+    return g;
 }
 
 }  // namespace velbrook

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/grid/grid.h"
 #include "core/records/folders.h"
 
 namespace velbrook {
@@ -52,5 +53,9 @@ struct BacktestResult {
 std::string BacktestRefusal(const StatTables& tables, std::string_view from, std::string_view to);
 
 BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, const BacktestOptions& options);
+
+// The result as the window shows it: one row per method and bet type with races, bets, hits, hit
+// rate, stake, return and return rate; a return rate of 100% or more is pink.
+Grid BacktestGrid(const BacktestResult& result);
 
 }  // namespace velbrook

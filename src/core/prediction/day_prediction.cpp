@@ -374,4 +374,55 @@ std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
     return bets;
 }
 
+namespace {
+
+// A line cell of a race row (every row but the last, the totals).
+bool isLineCell(const Grid& grid, std::size_t row, std::size_t col) {
+    return row + 1 < grid.rowCount() && col >= kColFirstLine && col < kColFirstLine + kLineColumns &&
+           col < grid.columnCount();
+}
+
+}  // namespace
+
+bool ClickDayCell(Grid& grid, std::size_t row, std::size_t col, bool rightButton) {
+    if (!isLineCell(grid, row, col)) return false;
+    Cell& cell = grid.cell(row, col);
+    const Rgb next = !rightButton && cell.back != kDayHighlight ? kDayHighlight : kWhite;
+    if (cell.back == next) return false;
+    cell.back = next;
+    return true;
+}
+
+std::vector<CellRef> DayHighlightedCells(const Grid& grid) {
+    std::vector<CellRef> cells;
+    for (std::size_t r = 0; r < grid.rowCount(); ++r) {
+        for (std::size_t c = kColFirstLine; c < kColFirstLine + kLineColumns; ++c) {
+            if (isLineCell(grid, r, c) && grid.cell(r, c).back == kDayHighlight) cells.push_back({r, c});
+        }
+    }
+    return cells;
+}
+
+void ClearDayHighlights(Grid& grid, const std::vector<CellRef>& cells) {
+    for (const CellRef& c : cells) {
+        if (c.row < grid.rowCount() && c.col < grid.columnCount()) grid.cell(c.row, c.col).back = kWhite;
+    }
+}
+
+void SortDayGrid(Grid& grid, std::size_t col) {
+    if (grid.rowCount() < 2 || col >= grid.columnCount()) return;
+    Grid races(grid.columns());
+    races.setFontName(grid.fontName());
+    races.setFontSize(grid.fontSize());
+    races.setRowHeightTwips(grid.rowHeightTwips());
+    auto copyRow = [](Grid& to, const Grid& from, std::size_t r) {
+        const std::size_t row = to.addRow();
+        for (std::size_t c = 0; c < from.columnCount(); ++c) to.cell(row, c) = from.cell(r, c);
+    };
+    for (std::size_t r = 0; r + 1 < grid.rowCount(); ++r) copyRow(races, grid, r);
+    races.sortGeneric(col, true);
+    copyRow(races, grid, grid.rowCount() - 1);
+    grid = std::move(races);
+}
+
 }  // namespace velbrook

@@ -51,6 +51,20 @@ DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& table
                                  std::string_view month, std::string_view day,
                                  const DayPredictionOptions& options = {});
 
+// The window's mouse on a tab's grid. Only the line cells ("１点".."８点") of race rows are bets,
+// so only they take the highlight: elsewhere it would wipe the course and profit colours.
+inline constexpr Rgb kDayHighlight = 0x00FFFF;
+// A left click toggles the cell between the highlight and white, a right click makes it white.
+// Returns true when the cell changed.
+bool ClickDayCell(Grid& grid, std::size_t row, std::size_t col, bool rightButton);
+// The highlighted line cells, row by row.
+std::vector<CellRef> DayHighlightedCells(const Grid& grid);
+// Turns these cells white.
+void ClearDayHighlights(Grid& grid, const std::vector<CellRef>& cells);
+// A header click: the race rows sorted ascending on the column (generic order); the totals row
+// stays last.
+void SortDayGrid(Grid& grid, std::size_t col);
+
 // The bet types of the window's five bet buttons, in button order: "馬単", "馬連", "ワイド" walk
 // the pair grids, "３連単", "３連複" the triple grids.
 inline constexpr std::array<const char*, 5> kDayBetButtons{"馬単", "馬連", "ワイド", "３連単", "３連複"};

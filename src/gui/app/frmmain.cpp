@@ -33,6 +33,7 @@
 #include "gui/meetings/frminfo.h"
 #include "gui/meetings/frmpay.h"
 #include "gui/odds/frmodds.h"
+#include "gui/prediction/frmyosou.h"
 #include "gui/race/frmrace.h"
 #include "gui/registrations/frmtoku.h"
 #include "gui/widgets/convert.h"
@@ -177,7 +178,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {3, 6}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {6}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -420,6 +421,9 @@ void frmMain::pressButton(int index) {
         case 5:
             openModeless<frmTOKU>(m_tokuWindow);
             break;
+        case 3:
+            openPredictionWindow();
+            break;
         case 7:
             openMeetingInfoDownload();
             break;
@@ -489,6 +493,19 @@ void frmMain::openOddsWindow() {
 }
 
 frmODDS* frmMain::oddsWindow() const { return m_oddsWindow; }
+
+void frmMain::openPredictionWindow() {
+    if (!m_yosouWindow) {
+        m_yosouWindow = new frmYosou(m_ctx, m_dayRows.empty() ? std::string() : m_dayRows.front(), this);
+        m_yosouWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_yosouWindow->isMinimized()) m_yosouWindow->showNormal();
+    m_yosouWindow->show();
+    m_yosouWindow->raise();
+    m_yosouWindow->activateWindow();
+}
+
+frmYosou* frmMain::predictionWindow() const { return m_yosouWindow; }
 
 void frmMain::lockWhileBuilding(bool busy) {
     m_raceWindowBusy = busy;

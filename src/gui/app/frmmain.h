@@ -34,6 +34,7 @@ class frmFUKU;
 class frmINFO;
 class frmPay;
 class frmTOKU;
+class frmYosou;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -98,6 +99,9 @@ class frmMain final : public QMainWindow {
     void openOddsWindow();
     // The odds window while it is open, else nullptr.
     frmODDS* oddsWindow() const;
+    // Button 3 "オッズ予想": the prediction window, opened on the first meeting day listed.
+    void openPredictionWindow();
+    frmYosou* predictionWindow() const;
 
   Q_SIGNALS:
     // The window has closed: the program ends.
@@ -146,6 +150,7 @@ class frmMain final : public QMainWindow {
     QPointer<frmPay> m_payWindow;
     QPointer<frmTOKU> m_tokuWindow;
     QPointer<frmINFO> m_infoWindow;
+    QPointer<frmYosou> m_yosouWindow;
     bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;

@@ -19,6 +19,7 @@
 #include "gui/app/frmmain.h"
 #include "gui/app/screenshot_meetings.h"
 #include "gui/odds/frmodds.h"
+#include "gui/prediction/frmyosou.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
@@ -178,6 +179,57 @@ int oddsTabShots(frmODDS& odds, const QString& dir) {
     return failures;
 }
 
+// The race window's prediction tabs, as DIR/frmRACE-prediction.png: the "本紙" lines and totals
+// beside the prediction grid.
+int predictionTabShots(frmRACE& race, const QString& dir) {
+    race.leftTabs().setCurrentIndex(6);
+    race.rightTabs().setCurrentIndex(3);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const int failures = save(race, QDir(dir).filePath(QStringLiteral("frmRACE-prediction.png"))) ? 0 : 1;
+    race.leftTabs().setCurrentIndex(0);
+    race.rightTabs().setCurrentIndex(0);
+    return failures;
+}
+
+// The prediction window on the loaded race's day, as DIR/frmYosou-<tab>.png.
+int yosouShots(frmMain& main, const std::string& raceKey, const QString& dir) {
+    main.pressButton(3);
+    frmYosou* yosou = main.predictionWindow();
+    if (!yosou) return 1;
+    yosou->resize(1280, 720);
+    if (raceKey.size() >= 8) {
+        yosou->yearText().setText(QString::fromStdString(raceKey.substr(0, 4)));
+        yosou->combo(1).setCurrentIndex(QString::fromStdString(raceKey.substr(4, 2)).toInt());
+        yosou->combo(2).setCurrentIndex(QString::fromStdString(raceKey.substr(6, 2)).toInt());
+    }
+    yosou->runDay();
+    if (!settle([&] { return yosou->busy(); })) return 1;
+    struct Shot {
+        int tab;
+        const char* name;
+    };
+    static constexpr Shot kShots[] = {{0, "hon1"}, {2, "hon1trifecta"}, {5, "ana"}};
+    int failures = 0;
+    for (const Shot& s : kShots) {
+        yosou->tabs().setCurrentIndex(s.tab);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(*yosou, QDir(dir).filePath(QStringLiteral("frmYosou-%1.png").arg(QString::fromUtf8(s.name))))) {
+            ++failures;
+        }
+    }
+    // The backtest over the day shown.
+    yosou->tabs().setCurrentIndex(frmYosou::kBacktestTab);
+    if (raceKey.size() >= 8) {
+        yosou->backtestFrom().setText(QString::fromStdString(raceKey.substr(0, 8)));
+        yosou->backtestTo().setText(QString::fromStdString(raceKey.substr(0, 8)));
+    }
+    yosou->startBacktest();
+    settle([&] { return yosou->backtestBusy(); });
+    if (!save(*yosou, QDir(dir).filePath(QStringLiteral("frmYosou-backtest.png")))) ++failures;
+    yosou->tabs().setCurrentIndex(0);
+    return failures;
+}
+
 }  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
@@ -205,6 +257,8 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     if (race) failures += historyTabShots(*race, dir);
     if (odds) failures += oddsTabShots(*odds, dir);
     failures += MeetingWindowTabShots(main, dir);
+    if (race) failures += predictionTabShots(*race, dir);
+    failures += yosouShots(main, race ? race->data().raceKey : std::string(), dir);
     return failures == 0 ? 0 : 1;
 }
 

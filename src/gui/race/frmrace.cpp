@@ -18,6 +18,8 @@
 #include "core/race/load_race.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
+#include "gui/prediction/predictiontables.h"
+#include "gui/prediction/racepredict.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/racehistory.h"
@@ -69,7 +71,8 @@ frmRACE::frmRACE(AppContext& ctx, QWidget* main)
       m_ctx(ctx),
       m_main(main),
       m_data(std::make_shared<RaceWindowData>(EmptyRaceWindow())),
-      m_job(*this) {
+      m_job(*this),
+      m_axisJob(*this) {
     // The lists of the main window wait while a build runs; false comes after the snapshot is shown.
     m_job.onBusyChanged([this](bool busy) { Q_EMIT busyChanged(busy); });
     setObjectName(QStringLiteral("frmRACE"));
@@ -185,12 +188,12 @@ void frmRACE::buildLeftTabs() {
     m_watch->setObjectName(QStringLiteral("WatchList"));
     pages[5] = m_watch;
     for (std::size_t t = 0; t < 6; ++t) {
-        // Two prediction grids a tab: the upper one short, the lower one taking the rest.
+        // Two prediction grids a tab: the method's lines, then its totals (a row per bet type).
         auto grid = [&](std::size_t i) {
             return add(QStringLiteral("predictions%1").arg(i).toUtf8().constData(), F::Prediction, -1,
                        [i](const RaceWindowData& d) -> const Grid& { return d.predictions[i]; });
         };
-        pages[6 + t] = page({{grid(2 * t), 1}, {grid(2 * t + 1), 2}});
+        pages[6 + t] = page({{grid(2 * t), 2}, {grid(2 * t + 1), 1}});
     }
     for (std::size_t i = 0; i < 12; ++i) m_left->addTab(pages[i], QString::fromUtf8(kRaceLeftTabs[i]));
 }
@@ -284,13 +287,18 @@ GridView* frmRACE::grid(const QString& name) const { return m_grids->view(name);
 QAction* frmRACE::menuAction(const QString& text) const { return FindMenuAction(*menuBar(), text); }
 
 void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
-    // The worker loads its own race state: nothing it reads is shared with the GUI thread.
+    // The worker loads its own race state: nothing it reads is shared with the GUI thread. It
+    // hands the race state and the prediction's error over beside the snapshot.
+    auto extra = std::make_shared<PredictionBuild>();
     auto work = [folders = m_ctx.session.folders(), settings = m_ctx.session.settings(), dayDir, raceKey,
-                 hook = m_buildHook]() -> Snapshot {
+                 hook = m_buildHook, tables = PredictionTables(m_ctx.session), extra]() -> Snapshot {
         if (hook) hook(raceKey);
         try {
-            return std::make_shared<const RaceWindowData>(
-                ShowRace(folders, settings, LoadRace(folders, settings, dayDir, raceKey)));
+            auto race = std::make_shared<const RaceState>(LoadRace(folders, settings, dayDir, raceKey));
+            auto data = std::make_shared<RaceWindowData>(ShowRace(folders, settings, *race));
+            extra->error = PredictRace(*data, *race, *tables);
+            extra->race = std::move(race);
+            return data;
         } catch (const std::exception& e) {
             auto failed = std::make_shared<RaceWindowData>(EmptyRaceWindow());
             failed->caption.clear();
@@ -298,7 +306,12 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
             return failed;
         }
     };
-    m_job.start(std::move(work), [this](Snapshot data) { render(std::move(data)); });
+    m_job.start(std::move(work), [this, extra](Snapshot data) {
+        m_axisJob.cancel();
+        m_race = extra->race;
+        render(std::move(data));
+        if (!extra->error.empty()) m_ctx.dialogs.message(this, qs(extra->error), BoxIcon::None);
+    });
     // The day's runners are read meanwhile when the race is of another day.
     m_history->raceRequested(raceKey.substr(0, 8));
 }
@@ -358,11 +371,33 @@ void frmRACE::comboPicked(int comboIndex, int item) {
             if (const SyussoUma* u = m_data->uma(item)) m_history->showTrainer(u->ChokCode);
             m_right->setCurrentIndex(7);
             break;
-        // The prediction fills its tab once it is built; the pick shows the tab.
+        // The "ＤＲ" lines again with the horse picked as the axis.
         case RaceCombo::Axis:
+            predictWithAxis(item);
             m_right->setCurrentIndex(3);
             break;
     }
+}
+
+void frmRACE::predictWithAxis(int axis) {
+    if (!m_race || m_data->RaceTosu <= 0) return;
+    auto extra = std::make_shared<PredictionBuild>();
+    auto work = [race = m_race, data = m_data, tables = PredictionTables(m_ctx.session), axis, extra]() -> Snapshot {
+        auto next = std::make_shared<RaceWindowData>(*data);
+        extra->error = PredictRace(*next, *race, *tables, axis);
+        next->combos[static_cast<std::size_t>(RaceCombo::Axis)].selected = axis;
+        return next;
+    };
+    m_axisJob.start(std::move(work), [this, extra](Snapshot data) {
+        // Only the prediction grids change; marks elsewhere stay.
+        m_data = std::move(data);
+        grid(QStringLiteral("prediction"))->setGrid(m_data->prediction);
+        for (std::size_t i = 0; i < m_data->predictions.size(); ++i) {
+            grid(QStringLiteral("predictions%1").arg(i))->setGrid(m_data->predictions[i]);
+        }
+        Q_EMIT predictionShown();
+        if (!extra->error.empty()) m_ctx.dialogs.message(this, qs(extra->error), BoxIcon::None);
+    });
 }
 
 void frmRACE::runnerDoubleClicked(int row, int column) {

@@ -42,7 +42,7 @@ class frmRACE final : public QMainWindow {
     // and the window.
     void showRace(const std::string& dayDir, const std::string& raceKey);
     // True while a requested snapshot is being built.
-    bool busy() const { return m_job.busy(); }
+    bool busy() const { return m_job.busy() || m_axisJob.busy(); }
     // True while a horse's runs, a jockey's or trainer's rides or the day runner table are built.
     bool historyBusy() const;
     // The snapshot shown (the empty window before the first).
@@ -76,6 +76,8 @@ class frmRACE final : public QMainWindow {
     void shown();
     // "オッズビュア(&O)" on a race with odds: the owner opens the odds window.
     void oddsViewerRequested();
+    // The prediction grids were built again for the axis picked in Combo 5.
+    void predictionShown();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,11 +98,19 @@ class frmRACE final : public QMainWindow {
     void openNews(int tab);
     void printPreview();
     void openOddsViewer();
+    void predictWithAxis(int axis);
 
     AppContext& m_ctx;
     QPointer<QWidget> m_main;
     std::shared_ptr<const RaceWindowData> m_data;
     SnapshotJob<std::shared_ptr<const RaceWindowData>> m_job;
+    // The race state of the snapshot shown, and what a build hands over beside its snapshot.
+    std::shared_ptr<const RaceState> m_race;
+    struct PredictionBuild {
+        std::shared_ptr<const RaceState> race;
+        std::string error;
+    };
+    SnapshotJob<std::shared_ptr<const RaceWindowData>> m_axisJob;
     std::function<void(const std::string&)> m_buildHook;
 
     std::array<QComboBox*, 5> m_combos{};

@@ -83,6 +83,18 @@ TEST(KaimeAdd, TheListHoldsAtMost2700Lines) {
     EXPECT_EQ(kBetListFullMessage, "最高２，７００件です。");
 }
 
+TEST(KaimeAdd, ThePredictionWindowsDayGoesIntoEveryLine) {
+    BetList list;
+    const std::vector<BetPick> bets{pick("馬単", "5", "2"), pick("３連単", "6", "1", "3")};
+    EXPECT_EQ(AddBets(list, bets, "200", "2024/05/26").added, 2);
+    EXPECT_EQ(KaimeAdd(list, pick("単勝", "1"), "100"), BetAddResult::Added);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.lines()[0].day, "2024/05/26");
+    EXPECT_EQ(list.lines()[1].column(9), "2024/05/26");
+    EXPECT_EQ(list.lines()[1].uma1, "6");
+    EXPECT_EQ(list.lines()[2].day, "");  // other windows leave it empty
+}
+
 BetLine row(std::string race, std::string type, std::string stake, bool ticked = false) {
     BetLine l;
     l.place = "東京(日)";

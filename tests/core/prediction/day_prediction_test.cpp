@@ -136,6 +136,54 @@ TEST(DayPrediction, HighlightedWholeLinesOfTheButtonsGridsBecomeBets) {
     EXPECT_TRUE(CollectDayBets(day.grids, marked, 5).empty());
 }
 
+TEST(DayPrediction, ClicksHighlightOnlyLineCellsOfRaceRowsAndSortsKeepTheTotalsLast) {
+    Day d;
+    const DayPrediction day = BuildDayPrediction(d.store.folders(), d.tables, "2024", "05", "26");
+    Grid g = day.grids[0];
+    const std::size_t totals = g.rowCount() - 1;
+    g.cell(3, 4).back = 0xFFC0C0;  // a hit's colour
+    struct Click {
+        std::size_t row, col;
+        bool right;
+        bool changes;
+        Rgb after;
+    };
+    const Click clicks[] = {
+        {1, 3, false, true, kDayHighlight},   // a line cell: highlighted
+        {1, 3, false, true, kWhite},          // again: white
+        {1, 3, true, false, kWhite},          // right on white: nothing to change
+        {3, 4, false, true, kDayHighlight},   // a hit turns highlighted too
+        {3, 4, true, true, kWhite},           // right: white
+        {2, 10, false, true, kDayHighlight},  // the last line column
+        {2, 11, false, false, kWhite},        // a profit column takes none
+        {2, 0, false, false, CourseColor("東京")},
+        {totals, 3, false, false, kWhite},  // the totals row takes none
+        {totals + 5, 3, false, false, kWhite},
+    };
+    for (const Click& c : clicks) {
+        EXPECT_EQ(ClickDayCell(g, c.row, c.col, c.right), c.changes) << c.row << "," << c.col;
+        if (c.row < g.rowCount()) {
+            EXPECT_EQ(g.cell(c.row, c.col).back.value_or(kWhite), c.after) << c.row << "," << c.col;
+        }
+    }
+    ClickDayCell(g, 5, 7, false);
+    EXPECT_EQ(DayHighlightedCells(g), (std::vector<CellRef>{{2, 10}, {5, 7}}));
+    ClearDayHighlights(g, DayHighlightedCells(g));
+    EXPECT_TRUE(DayHighlightedCells(g).empty());
+
+    // Descending race numbers sorted ascending as numbers; the totals row stays last.
+    const std::vector<Cell> totalsRow = g.row(totals);
+    SortDayGrid(g, 17);  // "頭数": all equal, the order kept
+    SortDayGrid(g, 1);
+    ASSERT_EQ(g.rowCount(), day.grids[0].rowCount());
+    EXPECT_EQ(g.row(totals), totalsRow);
+    for (std::size_t r = 1; r < totals; ++r) {
+        EXPECT_LE(std::stoi(g.text(r - 1, 1)), std::stoi(g.text(r, 1))) << r;
+    }
+    EXPECT_EQ(g.text(0, 1), "1");
+    EXPECT_EQ(g.text(1, 1), "1");  // both meetings' first race
+}
+
 TEST(DayPrediction, ADayWithoutOddsFilesFindsNothing) {
     Day d;
     const DayPrediction none = BuildDayPrediction(d.store.folders(), d.tables, "2024", "05", "27");

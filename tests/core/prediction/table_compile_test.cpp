@@ -195,6 +195,27 @@ TEST(Backtest, EveryMethodOverThePaidRacesOfTheRange) {
     EXPECT_EQ(find(r, "YosouAna", "馬連"), nullptr);
     EXPECT_NE(find(r, "YosouHon1", "馬単"), nullptr);
 
+    // The window's grid: a row per method and type, amounts and rates as the user reads them.
+    const Grid g = BacktestGrid(r);
+    ASSERT_EQ(g.rowCount(), r.rows.size());
+    ASSERT_EQ(g.columnCount(), 9u);
+    const auto dmRow = static_cast<std::size_t>(dm - r.rows.data());
+    EXPECT_EQ(g.row(dmRow)[0].text, "YosouDm");
+    EXPECT_EQ(g.text(dmRow, 1), "馬連");
+    EXPECT_EQ(g.text(dmRow, 3), "8");
+    EXPECT_EQ(g.text(dmRow, 5), "12.5%");
+    EXPECT_EQ(g.text(dmRow, 6), "800");
+    EXPECT_EQ(g.text(dmRow, 8), "62.5%");
+    EXPECT_FALSE(g.cell(dmRow, 8).back.has_value());  // a loss is not coloured
+    BacktestResult big;
+    big.rows.push_back({"YosouDr1", "３連単", 3, 12, 1, 1200, 123400});
+    const Grid won = BacktestGrid(big);
+    EXPECT_EQ(won.text(0, 6), "1,200");
+    EXPECT_EQ(won.text(0, 7), "123,400");
+    EXPECT_EQ(won.text(0, 8), "10283.3%");
+    EXPECT_EQ(won.cell(0, 8).back, Rgb{0xFFC0C0});
+    EXPECT_EQ(BacktestGrid({}).rowCount(), 0u);
+
     std::atomic<bool> stop{true};
     options.stop = &stop;
     const BacktestResult stopped = RunBacktest(s.store.folders(), StatTables(), options);
