@@ -10,7 +10,7 @@ namespace velbrook::gui::guitest {
 
 // Dialogs a test answers in advance. Every message is recorded; a question takes the next queued
 // answer (No when none is queued), a picker the next queued folder ("" = cancelled), a save
-// dialog the next queued file ("" = cancelled).
+// dialog the next queued file, an open dialog the next queued open file ("" = cancelled).
 class ScriptedDialogs final : public Dialogs {
   public:
     QStringList messages;
@@ -20,6 +20,9 @@ class ScriptedDialogs final : public Dialogs {
     QStringList pickerTitles;
     QQueue<QString> saveFiles;
     QStringList saveStarts;
+    QQueue<QString> openFiles;
+    QStringList openStarts;
+    QStringList openFilters;
     QList<QUrl> opened;
 
     BoxAnswer message(QWidget*, const QString& text, BoxIcon icon, BoxButtons buttons) override {
@@ -36,6 +39,12 @@ class ScriptedDialogs final : public Dialogs {
         pickerTitles << title;
         saveStarts << start;
         return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
+    QString pickOpenFile(QWidget*, const QString& title, const QString& start, const QString& filter) override {
+        pickerTitles << title;
+        openStarts << start;
+        openFilters << filter;
+        return openFiles.isEmpty() ? QString() : openFiles.dequeue();
     }
     bool openExternally(const QUrl& url) override {
         opened << url;

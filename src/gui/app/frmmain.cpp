@@ -29,6 +29,8 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/betting/frmipat.h"
+#include "gui/betting/frmlog.h"
 #include "gui/odds/frmodds.h"
 #include "gui/race/frmrace.h"
 #include "gui/widgets/convert.h"
@@ -173,7 +175,7 @@ void frmMain::buildControls() {
         m_buttons[i] = b;
     }
     // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {2, 3, 4, 5, 6, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
+    for (int i : {2, 3, 4, 5, 8}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -220,8 +222,7 @@ void frmMain::buildMenus() {
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
-    QAction* betList = options->addAction(QStringLiteral("買い目ファイル出力"));
-    DisableUntilBuilt(betList);
+    options->addAction(QStringLiteral("買い目ファイル出力"), this, [this] { OpenBetList(m_ctx, this); });
     options->addSeparator();
     options->addAction(QStringLiteral("Brindlex"), this, &frmMain::runBrindlex);
     options->addAction(QStringLiteral("JRA-VAN DATA-LAB"), this, [this] { m_jvLink->JVSetUIProperties(); });
@@ -407,6 +408,9 @@ void frmMain::pressButton(int index) {
             }
             break;
         }
+        case 6:
+            OpenVoteLog(m_ctx, this);
+            break;
         case 7:
             openMeetingInfoDownload();
             break;
