@@ -317,7 +317,7 @@ class FrmMainTest : public QObject {
     void controlsOfWindowsNotBuiltYetWaitAndSaySo() {
         guitest::GuiStore g;
         frmMain w(g.ctx);
-        for (int i : {2, 3, 4, 5, 6, 8}) {
+        for (int i : {2, 3, 4, 5, 8}) {
             QVERIFY2(!w.button(i).isEnabled(), qPrintable(w.button(i).text()));
             QVERIFY(!w.button(i).toolTip().isEmpty());
         }
@@ -325,9 +325,10 @@ class FrmMainTest : public QObject {
         QVERIFY(w.button(1).isEnabled());
         QVERIFY(w.button(7).isEnabled());
         QCOMPARE(w.button(7).text(), qs("開催情報"));
+        QVERIFY(w.button(6).isEnabled());
         QAction* betList = w.menuAction(qs("買い目ファイル出力"));
         QVERIFY(betList);
-        QVERIFY(!betList->isEnabled());
+        QVERIFY(betList->isEnabled());
         QVERIFY(w.menuAction(qs("パドック"))->isEnabled());
         QVERIFY(w.menuAction(qs("初期設定"))->isEnabled());
         QVERIFY(w.windowTitle().startsWith(qs("Velbrook for JRA-VAN ver ")));
