@@ -15,6 +15,7 @@
 
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
+#include "core/betting/logged_bets.h"
 #include "core/race/load_race.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
@@ -293,8 +294,10 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
                  hook = m_buildHook]() -> Snapshot {
         if (hook) hook(raceKey);
         try {
-            return std::make_shared<const RaceWindowData>(
-                ShowRace(folders, settings, LoadRace(folders, settings, dayDir, raceKey)));
+            const RaceState race = LoadRace(folders, settings, dayDir, raceKey);
+            auto data = std::make_shared<RaceWindowData>(ShowRace(folders, settings, race));
+            data->bets = LoggedBetsOfRace(folders, race);
+            return data;
         } catch (const std::exception& e) {
             auto failed = std::make_shared<RaceWindowData>(EmptyRaceWindow());
             failed->caption.clear();
