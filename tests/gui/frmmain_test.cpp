@@ -314,23 +314,14 @@ class FrmMainTest : public QObject {
         QCOMPARE(g.dialogs.messages.size(), 2);
     }
 
-    void controlsOfWindowsNotBuiltYetWaitAndSaySo() {
+    void everyButtonAndTheBetListItemAreLive() {
         guitest::GuiStore g;
         frmMain w(g.ctx);
-        for (int i : {6}) {
-            QVERIFY2(!w.button(i).isEnabled(), qPrintable(w.button(i).text()));
-            QVERIFY(!w.button(i).toolTip().isEmpty());
-        }
-        // "馬主勝負服", "払戻", "特別登録" and "お知らせ" open their windows.
-        for (int i : {2, 4, 5, 8}) QVERIFY2(w.button(i).isEnabled(), qPrintable(w.button(i).text()));
-        QVERIFY(w.button(0).isEnabled());
-        QVERIFY(w.button(1).isEnabled());
-        QVERIFY(w.button(3).isEnabled());
-        QVERIFY(w.button(7).isEnabled());
+        for (int i = 0; i <= 8; ++i) QVERIFY2(w.button(i).isEnabled(), qPrintable(w.button(i).text()));
         QCOMPARE(w.button(7).text(), qs("開催情報"));
         QAction* betList = w.menuAction(qs("買い目ファイル出力"));
         QVERIFY(betList);
-        QVERIFY(!betList->isEnabled());
+        QVERIFY(betList->isEnabled());
         QVERIFY(w.menuAction(qs("パドック"))->isEnabled());
         QVERIFY(w.menuAction(qs("初期設定"))->isEnabled());
         QVERIFY(w.windowTitle().startsWith(qs("Velbrook for JRA-VAN ver ")));

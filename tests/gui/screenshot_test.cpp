@@ -143,6 +143,16 @@ class ScreenshotTest : public QObject {
             QVERIFY2(listed.contains(name), tab);
         }
 
+        // The bet list at its fixed size, and the vote log window at its minimum.
+        QImage bets(QDir(shots).filePath(qs("frmIPAT.png")));
+        QVERIFY(!bets.isNull());
+        QCOMPARE(bets.width(), 701);  // 10515 twips
+        QVERIFY(listed.contains(qs("frmIPAT.png")));
+        QImage log(QDir(shots).filePath(qs("frmLOG.png")));
+        QVERIFY(!log.isNull());
+        QCOMPARE(log.width(), 640);  // 9600 twips
+        QVERIFY(listed.contains(qs("frmLOG.png")));
+
         // The run leaves the settings file as it found it.
         std::string after;
         readWholeFile(ini.path(), after);

@@ -11,7 +11,7 @@ namespace velbrook::gui::guitest {
 
 // Dialogs a test answers in advance. Every message is recorded; a question takes the next queued
 // answer (No when none is queued), a picker the next queued folder ("" = cancelled), a save
-// dialog the next queued file ("" = cancelled).
+// dialog the next queued file, an open dialog the next queued open file ("" = cancelled).
 class ScriptedDialogs final : public Dialogs {
   public:
     QStringList messages;
@@ -21,6 +21,9 @@ class ScriptedDialogs final : public Dialogs {
     QStringList pickerTitles;
     QQueue<QString> saveFiles;
     QStringList saveStarts;
+    QQueue<QString> openFiles;
+    QStringList openStarts;
+    QStringList openFilters;
     QList<QUrl> opened;
     // The printer dialog: each call (counted) takes the next queued answer, cancelled when none;
     // an accepted one lets `printChoice` change the printer as a user would in the dialog.
@@ -42,6 +45,12 @@ class ScriptedDialogs final : public Dialogs {
         pickerTitles << title;
         saveStarts << start;
         return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
+    QString pickOpenFile(QWidget*, const QString& title, const QString& start, const QString& filter) override {
+        pickerTitles << title;
+        openStarts << start;
+        openFilters << filter;
+        return openFiles.isEmpty() ? QString() : openFiles.dequeue();
     }
     bool openExternally(const QUrl& url) override {
         opened << url;

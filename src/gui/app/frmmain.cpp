@@ -29,6 +29,8 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/betting/frmipat.h"
+#include "gui/betting/frmlog.h"
 #include "gui/meetings/frmfuku.h"
 #include "gui/meetings/frminfo.h"
 #include "gui/meetings/frmpay.h"
@@ -177,8 +179,6 @@ void frmMain::buildControls() {
         connect(b, &QPushButton::clicked, this, [this, i] { pressButton(static_cast<int>(i)); });
         m_buttons[i] = b;
     }
-    // Windows that later versions add: their buttons wait, saying so.
-    for (int i : {6}) DisableUntilBuilt(m_buttons[static_cast<std::size_t>(i)]);
 
     m_days = makeList(central, QStringLiteral("ListView1"), {DayListColumn()});
     m_days->setGeometry(tw(120, 1200, 1575, 5280));
@@ -225,8 +225,7 @@ void frmMain::buildMenus() {
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
-    QAction* betList = options->addAction(QStringLiteral("買い目ファイル出力"));
-    DisableUntilBuilt(betList);
+    options->addAction(QStringLiteral("買い目ファイル出力"), this, [this] { OpenBetList(m_ctx, this); });
     options->addSeparator();
     options->addAction(QStringLiteral("Brindlex"), this, &frmMain::runBrindlex);
     options->addAction(QStringLiteral("JRA-VAN DATA-LAB"), this, [this] { m_jvLink->JVSetUIProperties(); });
@@ -423,6 +422,8 @@ void frmMain::pressButton(int index) {
             break;
         case 3:
             openPredictionWindow();
+        case 6:
+            OpenVoteLog(m_ctx, this);
             break;
         case 7:
             openMeetingInfoDownload();

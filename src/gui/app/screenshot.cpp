@@ -14,16 +14,20 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/session.h"
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
 #include "gui/app/screenshot_meetings.h"
+#include "gui/betting/frmipat.h"
+#include "gui/betting/frmlog.h"
 #include "gui/odds/frmodds.h"
 #include "gui/prediction/frmyosou.h"
 #include "gui/race/frmnews.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
 #include "gui/race/watchlistpane.h"
+#include "gui/widgets/convert.h"
 #include "gui/widgets/gridview.h"
 
 namespace velbrook::gui {
@@ -230,6 +234,16 @@ int yosouShots(frmMain& main, const std::string& raceKey, const QString& dir) {
     return failures;
 }
 
+// The bet list with the last bet file of BetDir read in, and the vote log window on the day's
+// log with its balance.
+void openBetWindows(AppContext& ctx, frmMain& main) {
+    frmIPAT& bets = OpenBetList(ctx, &main);
+    const QDir betDir(qs(ctx.session.folders().bet));
+    const QStringList files = betDir.entryList({QStringLiteral("*.bet")}, QDir::Files, QDir::Name);
+    if (!files.isEmpty()) bets.loadFile(betDir.filePath(files.last()));
+    OpenVoteLog(ctx, &main).balance();
+}
+
 }  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
@@ -246,6 +260,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     frmRACE* race = openRaceWindow(main);
     frmODDS* odds = openOddsWindow(main);
     OpenMeetingWindows(main);
+    openBetWindows(ctx, main);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
     int failures = 0;

@@ -8,7 +8,8 @@ struct AppContext;
 class frmMain;
 
 // The screenshot run: the newest meeting day of the store and its first race picked in the main
-// window, the windows that have a picture to show opened beside it, then every visible window
+// window, the windows that have a picture to show opened beside it (the bet list with the last
+// bet file read in, the vote log with its balance), then every visible window
 // saved as DIR/<window name>.png, the race window once more on each of its other filled tabs
 // as DIR/frmRACE-<tab>.png (results, payouts, pedigree, owners), and the odds window, when the
 // race has odds, on its trifecta matrix, trifecta popularity list and movement chart as

@@ -33,6 +33,7 @@ class UnattendedDialogs final : public Dialogs {
     }
     QString pickFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString pickSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString pickOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     bool openExternally(const QUrl&) override { return false; }
 };
 

@@ -25,6 +25,7 @@
 #include "core/odds/odds_window.h"
 #include "core/race/load_race.h"
 #include "gui/app/appcontext.h"
+#include "gui/betting/frmipat.h"
 #include "gui/odds/oddschart.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
@@ -518,6 +519,8 @@ void frmODDS::addBets() {
     }
     const std::vector<BetPick> picks = KaimeCollect(h, BetRaceOf(*m_race));
     Session& session = m_ctx.session;
+    // The bet list comes first: its load sets the unit stake the new rows take.
+    frmIPAT& betList = OpenBetList(m_ctx, m_main);
     const BetAddSummary added = AddBets(session.bets(), picks, UnitStake(session.settings()));
     if (added.full > 0) {
         // Once, however many cells found the list full.
@@ -539,6 +542,7 @@ void frmODDS::addBets() {
         reset(*m_triples[i], h.tripleCells[i]);
     }
     for (std::size_t t = 0; t < m_matrices.size(); ++t) reset(*m_matrixViews[t], h.matrixCells[t]);
+    betList.reload();
     m_status->showMessage(
         QStringLiteral("買目を%1件追加しました（全%2件）").arg(added.added).arg(session.bets().size()), 8000);
 }

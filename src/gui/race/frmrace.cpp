@@ -15,6 +15,7 @@
 
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
+#include "core/betting/logged_bets.h"
 #include "core/race/load_race.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
@@ -296,6 +297,7 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
         try {
             auto race = std::make_shared<const RaceState>(LoadRace(folders, settings, dayDir, raceKey));
             auto data = std::make_shared<RaceWindowData>(ShowRace(folders, settings, *race));
+            data->bets = LoggedBetsOfRace(folders, *race);
             extra->error = PredictRace(*data, *race, *tables);
             extra->race = std::move(race);
             return data;

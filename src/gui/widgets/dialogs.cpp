@@ -47,6 +47,11 @@ QString SystemDialogs::pickSaveFile(QWidget* parent, const QString& title, const
     return QFileDialog::getSaveFileName(parent, title, start, filter);
 }
 
+QString SystemDialogs::pickOpenFile(QWidget* parent, const QString& title, const QString& start,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
 bool SystemDialogs::openExternally(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool Dialogs::printSetup(QWidget*, QPrinter&) { return false; }

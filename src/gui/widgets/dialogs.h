@@ -27,6 +27,10 @@ class Dialogs {
     // chosen path, "" when cancelled.
     virtual QString pickSaveFile(QWidget* parent, const QString& title, const QString& start,
                                  const QString& filter) = 0;
+    // The system open-file dialog starting in `start` with a filter such as "CSV (*.csv);;All (*)";
+    // the chosen path, "" when cancelled.
+    virtual QString pickOpenFile(QWidget* parent, const QString& title, const QString& start,
+                                 const QString& filter) = 0;
     // Hands a file or a web address to the desktop's default application; false when refused.
     virtual bool openExternally(const QUrl& url) = 0;
     // The system printer dialog on printer; false when cancelled. Dialogs that show none cancel.
@@ -41,6 +45,7 @@ class SystemDialogs final : public Dialogs {
     BoxAnswer message(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& start) override;
     QString pickSaveFile(QWidget* parent, const QString& title, const QString& start, const QString& filter) override;
+    QString pickOpenFile(QWidget* parent, const QString& title, const QString& start, const QString& filter) override;
     bool openExternally(const QUrl& url) override;
     bool printSetup(QWidget* parent, QPrinter& printer) override;
 
