@@ -18,8 +18,9 @@ std::string arrow(const std::string& before, const std::string& after) {
     return before + "→" + after;
 }
 
-std::string horseOf(const std::string& number, const std::string& name) {
-    if (number.empty()) return name;
+std::string horseOf(const std::string& number, std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (number.empty() || name.empty()) return number.empty() ? name : number;
     return number + " " + name;
 }
 
