@@ -18,7 +18,7 @@ using test::CliRun;
 using test::runCli;
 
 const std::vector<std::string> kCommands{"settings",      "feed-settings", "demo-feed", "race", "days",   "races",
-                                         "record",        "download",      "meetings",  "demo", "grid",   "watch",
+                                         "record",        "download",      "raceday",       "meetings",  "demo", "grid",   "watch",
                                          "odds-movement", "predict",       "tables",    "bets", "votelog"};
 
 TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {
