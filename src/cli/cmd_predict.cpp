@@ -122,7 +122,7 @@ class CaseReader {
     const Json& m_input;
 };
 
-OrderedJson lines(const BetList& l) { return OrderedJson(l); }
+OrderedJson lines(const SuggestedLines& l) { return OrderedJson(l); }
 
 OrderedJson zeros(int n) { return OrderedJson(std::vector<int>(static_cast<std::size_t>(std::max(n, 0)), 0)); }
 

@@ -190,7 +190,7 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
             for (std::size_t v = 0; v < kVariants.size(); ++v) {
                 const MethodLines l = LinesOf(results, kVariants[v].method, std::max(kVariants[v].pattern, 1));
                 BacktestRow* r = &rows[v * kBetTypeCount];
-                auto bet = [&](BetType type, const BetList& lines, auto lineOf) {
+                auto bet = [&](BetType type, const SuggestedLines& lines, auto lineOf) {
                     if (lines.empty() || !paid.paidType(type)) return;
                     BacktestRow& row = r[static_cast<int>(type)];
                     ++row.races;

@@ -66,7 +66,7 @@ int IntValue(std::string_view text) {
     return static_cast<int>(v);
 }
 
-bool AddLine(BetList& list, std::string line) {
+bool AddLine(SuggestedLines& list, std::string line) {
     if (line.empty()) return false;
     list.push_back(std::move(line));
     return true;

@@ -10,7 +10,7 @@ namespace velbrook {
 
 // A method's suggested bets in order. It holds its lines only: a reader of a 1-based list stops
 // at the first empty entry, which is the end of this vector.
-using BetList = std::vector<std::string>;
+using SuggestedLines = std::vector<std::string>;
 
 // Marks by position 1..8; rank 7 and 8 give "*".
 inline constexpr std::string_view kMarks = "◎○▲☆△※**";
@@ -48,6 +48,6 @@ long long RoundWhole(double v);
 int IntValue(std::string_view text);
 
 // Appends line to list unless it is empty; true when appended.
-bool AddLine(BetList& list, std::string line);
+bool AddLine(SuggestedLines& list, std::string line);
 
 }  // namespace velbrook

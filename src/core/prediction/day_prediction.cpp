@@ -54,9 +54,9 @@ std::string amount(long long v) { return VbFormat(static_cast<double>(v), "#,##0
 struct TabLines {
     int axis = 0;
     std::string evaluation;
-    BetList shown;     // exactas (pair tabs) or trifectas (triple tabs); "馬の穴３連単" its trios
-    BetList quinella;  // pair tabs: the quinella at the same position
-    BetList trio;      // triple tabs: the trio at the same position
+    SuggestedLines shown;     // exactas (pair tabs) or trifectas (triple tabs); "馬の穴３連単" its trios
+    SuggestedLines quinella;  // pair tabs: the quinella at the same position
+    SuggestedLines trio;      // triple tabs: the trio at the same position
     bool shownAreTrios = false;
 };
 

@@ -32,7 +32,7 @@ struct YosouResult {
     std::vector<std::string> Mark;
     std::vector<long long> points;  // the points as numbers
     std::vector<int> ranks;
-    BetList UmaRen, UmaTan, UmaFuk3;
+    SuggestedLines UmaRen, UmaTan, UmaFuk3;
 };
 
 YosouResult RunYosou(const YosouInput& in);
@@ -53,7 +53,7 @@ struct HonPattern {
     std::vector<std::string> Percent;      // their slots' percentages, trimmed
     std::vector<std::string> Mark;         // by position in UmaNo
     std::vector<std::string> MarkByHorse;  // by horse: the mark of its position in UmaNo
-    BetList UmaRen, WakRen, UmaTan, UmaFuk3, UmaTan3;
+    SuggestedLines UmaRen, WakRen, UmaTan, UmaFuk3, UmaTan3;
     int axis() const { return UmaNo.empty() ? 0 : UmaNo.front(); }
 };
 
@@ -95,7 +95,7 @@ struct YosouAnaResult {
     std::vector<int> Point, NinkiFuk, NinkiRen;  // by horse: score, P1, P2 (0 when scratched)
     std::vector<bool> scratched;
     std::string Hyoka;  // always empty
-    BetList UmaRen, WakRen, UmaTan, UmaFuk3;
+    SuggestedLines UmaRen, WakRen, UmaTan, UmaFuk3;
 };
 
 YosouAnaResult RunYosouAna(const YosouAnaInput& in);
@@ -126,7 +126,7 @@ struct YosouClsResult {
     std::vector<std::string> Mark;   // Mark(i, tosu)
     std::vector<int> UmaNo;          // the horses by score, highest first
     std::vector<int> ties;           // horses sharing the score, itself included
-    BetList UmaRen, UmaTan, UmaFuk3, WakRen;
+    SuggestedLines UmaRen, UmaTan, UmaFuk3, WakRen;
 };
 
 YosouClsResult RunYosouCls(const YosouClsInput& in);
@@ -147,7 +147,7 @@ struct YosouDmResult {
     int Axis = 0;
     std::vector<std::string> Mark;
     std::vector<std::string> Ninki;
-    BetList UmaRen, UmaTan, UmaFuk3;
+    SuggestedLines UmaRen, UmaTan, UmaFuk3;
 };
 
 YosouDmResult RunYosouDm(const YosouDmInput& in);
@@ -166,7 +166,7 @@ struct DrPattern {
     std::vector<std::string> Percent;
     std::vector<std::string> Mark;
     std::vector<std::string> MarkByHorse;
-    BetList UmaRen, WakRen, UmaTan, UmaFuk3, UmaTan3;
+    SuggestedLines UmaRen, WakRen, UmaTan, UmaFuk3, UmaTan3;
     int UmaJk = 0;  // the axis, held or not
 };
 

@@ -65,7 +65,7 @@ RaceInputs RaceInputsFrom(const RaceState& race, const std::vector<SyussoUma>& r
 
 // The suggested lines of one method (pattern 1..3 of "本紙" and "ＤＲ"; ignored by the others).
 struct MethodLines {
-    BetList UmaRen, UmaTan, UmaFuk3, UmaTan3;
+    SuggestedLines UmaRen, UmaTan, UmaFuk3, UmaTan3;
     int axis = 0;
     std::string evaluation;  // the method's evaluation text, where it has one
 };
