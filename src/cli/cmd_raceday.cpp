@@ -81,8 +81,8 @@ class PrintingListener final : public RaceDayListener {
             if (r.fetch.kind == RaceDayFetchKind::Changes) out << " notices=" << r.notices.size();
         } else {
             ++errors;
-            out << " error " << r.error << " retry="
-                << MinuteText(MinuteOfDay(r.at) + std::max(1, m_settings.retryDelay));
+            out << " error " << r.error
+                << " retry=" << MinuteText(MinuteOfDay(r.at) + std::max(1, m_settings.retryDelay));
         }
         out << "\n";
         for (const ChangeNotice& n : r.notices) out << "  notice " << ChangeNoticeText(n) << "\n";
@@ -125,11 +125,10 @@ int runRaceDay(Context& ctx, const RaceDayArgs& args) {
         ownClock = std::make_unique<SystemClock>();
     }
     FollowingFeedTime feedTime(*ownClock);
-    FeedJvLink link(feedSettingsPath(session.programFolder()), args.now ? static_cast<const FeedTime&>(feedTime)
-                                                                        : systemFeedTime());
+    FeedJvLink link(feedSettingsPath(session.programFolder()),
+                    args.now ? static_cast<const FeedTime&>(feedTime) : systemFeedTime());
     SystemSleeper sleeper;
-    DownloadEnvironment env{link,          run->observer(), sleeper, *ownClock, session.folders(),
-                            session.programFolder()};
+    DownloadEnvironment env{link, run->observer(), sleeper, *ownClock, session.folders(), session.programFolder()};
     RaceDaySettings settings;
     settings.interval = args.interval;
     RaceDayRunner runner(env, session.identity().SoftwareId, settings);
