@@ -194,6 +194,16 @@ TEST_F(RaceDayRunnerTest, WholeMorningThroughTheStandIn) {
     }
     EXPECT_EQ(scratchFetch, hm(9, 50));
 
+    // The window's progress per race.
+    const Grid progress = RaceDayProgressGrid(runner.races(), runner.progress(), h.folders);
+    ASSERT_EQ(progress.rowCount(), 2u);
+    EXPECT_EQ(progress.text(1, 0), "東京2R");
+    EXPECT_EQ(progress.text(1, 1), "10:45");  // after the change
+    EXPECT_EQ(progress.text(1, 2), "5");
+    EXPECT_EQ(progress.text(1, 3), "10:40");  // the last interim snapshot
+    EXPECT_EQ(progress.text(1, 4), "11:00");
+    EXPECT_EQ(progress.text(1, 5), "済");
+
     // A second run of the same day later on adds nothing twice.
     const std::string one = series("01"), two = series("02");
     StepWaiter::set(h, {2024, 6, 8, 11, 30, 0});

@@ -3,6 +3,7 @@
 #include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/jv_link.h"
 #include "core/records/atomic_file.h"
+#include "core/records/code_tables.h"
 #include "core/records/change_records.h"
 #include "core/records/jv_den.h"
 #include "core/records/record_file.h"
@@ -69,6 +70,29 @@ OddsSeriesInfo ReadOddsSeriesInfo(const Folders& folders, const std::string& rac
         if (RecordField(line, 3, 1) == "1") info.lastAnnounced = std::string(RecordField(line, 28, 8));
     }
     return info;
+}
+
+Grid RaceDayProgressGrid(const std::vector<RaceDayRace>& races, const RaceDayProgress& progress,
+                         const Folders& folders) {
+    Grid grid({{"レース", 1200, Align::Left},
+               {"発走", 750, Align::Center},
+               {"取得数", 750, Align::Right},
+               {"最終オッズ", 1000, Align::Center},
+               {"最終取得", 1000, Align::Center},
+               {"成績", 600, Align::Center}});
+    for (const RaceDayRace& race : races) {
+        const std::string number = race.key.substr(10, 2);
+        const std::string name =
+            BabaName(race.key.substr(8, 2)) + std::to_string((number[0] - '0') * 10 + (number[1] - '0')) + "R";
+        const OddsSeriesInfo info = ReadOddsSeriesInfo(folders, race.key);
+        std::string last;
+        if (info.lastAnnounced.size() == 8) last = info.lastAnnounced.substr(4, 2) + ":" + info.lastAnnounced.substr(6, 2);
+        const auto fetched = progress.lastOdds.find(race.key);
+        grid.addRow({name, MinuteText(race.postMinute), std::to_string(info.snapshots), last,
+                     fetched == progress.lastOdds.end() ? std::string() : MinuteText(fetched->second),
+                     progress.resultsDone.count(race.key) ? "済" : ""});
+    }
+    return grid;
 }
 
 bool SleepingWaiter::waitUntil(const LocalDateTime& at, const std::atomic<bool>& cancel) {

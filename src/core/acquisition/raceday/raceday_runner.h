@@ -8,6 +8,7 @@
 #include "core/acquisition/download/download_flows.h"
 #include "core/acquisition/raceday/raceday_notices.h"
 #include "core/acquisition/raceday/raceday_schedule.h"
+#include "core/grid/grid.h"
 #include "core/store/meeting_table.h"
 #include "core/text/clock.h"
 
@@ -25,6 +26,11 @@ struct OddsSeriesInfo {
     std::string lastAnnounced;
 };
 OddsSeriesInfo ReadOddsSeriesInfo(const Folders& folders, const std::string& raceKey);
+
+// Progress per race for the download window: race, post time, snapshots stored, the last
+// snapshot's time, the last odds fetch and whether the results are in.
+Grid RaceDayProgressGrid(const std::vector<RaceDayRace>& races, const RaceDayProgress& progress,
+                         const Folders& folders);
 
 // What one fetch of race-day mode did.
 struct RaceDayFetchReport {
@@ -103,6 +109,8 @@ class RaceDayRunner {
     std::vector<PlannedFetch> Plan(const MeetingTable& meetings) const;
     const RaceDayProgress& progress() const { return m_progress; }
     const RaceDaySettings& settings() const { return m_settings; }
+    // The races of the last Run, with their post times as last read.
+    const std::vector<RaceDayRace>& races() const { return m_races; }
     // Every notice of this runner, in order of arrival.
     const std::vector<ChangeNotice>& notices() const { return m_notices; }
 
