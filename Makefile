@@ -4,7 +4,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_WERROR=ON
 DEMO_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velbrook-demo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test format-check test-asan fuzz-build fuzz demo run screenshots bench format clean
+.PHONY: all deps configure build test format-check test-asan test-asan-readers fuzz-build fuzz demo run screenshots bench format clean
 
 all: build
 
@@ -32,6 +32,24 @@ test-asan: deps
 	@cmake --build --preset dev-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) \
 		ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
+
+# The part of test-asan that CI runs: the readers of outside files (text, grids, records, the store)
+# with their tests, and the record, odds-series and text fuzz corpora replayed once. It fits in CI
+# beside the plain build on two cores; the whole of test-asan does not.
+ASAN_READER_TESTS ?= test_text test_grid test_records test_store
+ASAN_READER_FUZZ ?= record_dump odds_time text
+
+test-asan-readers: deps
+	@cmake --preset dev-asan >/dev/null
+	@cmake --build --preset dev-asan -j $(JOBS) --target $(ASAN_READER_TESTS) $(addprefix fuzz_,$(ASAN_READER_FUZZ))
+	@for t in $(ASAN_READER_TESTS); do \
+		ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) build-asan/tests/$$t --gtest_brief=1 \
+			--gtest_filter=-Slow* || exit 1; \
+	done
+	@for f in $(ASAN_READER_FUZZ); do \
+		ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) build-asan/fuzz/fuzz_$$f fuzz/corpus/$$f \
+			|| exit 1; \
+	done
 
 # libFuzzer targets (clang, ASan+UBSan) in their own build folder. `make fuzz` runs each target in
 # turn for FUZZ_SECONDS on its seeds (fuzz/corpus/NAME) and dictionary; what a run learns stays in

@@ -125,40 +125,43 @@ int historyTabShots(frmRACE& race, const QString& dir) {
         if (!save(*group, QDir(dir).filePath(group->objectName() + QStringLiteral(".png")))) ++failures;
         group->close();
     }
-    // The odds window on the loaded race, once it is drawn; nullptr when the race has no odds.
-    frmODDS* openOddsWindow(frmMain & main) {
-        main.pressButton(1);
-        frmODDS* odds = main.oddsWindow();
-        const QDeadlineTimer deadline(60000);
-        while (odds && (odds->busy() || !odds->isVisible()) && !deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            odds = main.oddsWindow();
-        }
-        return odds && !odds->busy() && odds->isVisible() ? odds : nullptr;
-    }
+    return failures;
+}
 
-    // The odds window's other tabs, as DIR/frmODDS-<tab>.png: the trifecta matrix, the trifecta
-    // popularity list and the movement of the win odds.
-    int oddsTabShots(frmODDS & odds, const QString& dir) {
-        int failures = 0;
-        auto shot = [&](const char* name) {
-            for (int i = 0; i < 3; ++i) QApplication::processEvents();
-            if (!save(odds, QDir(dir).filePath(QStringLiteral("frmODDS-%1.png").arg(QString::fromUtf8(name))))) {
-                ++failures;
-            }
-        };
-        odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Sanrentan));
-        shot("trifecta");
-        odds.showPopular(1);
-        odds.rightTabs().setCurrentIndex(frmODDS::kPopular3);
-        shot("popular");
-        odds.rightTabs().setCurrentIndex(frmODDS::kMovement);
-        const QDeadlineTimer deadline(60000);
-        while (odds.movementBusy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
-        shot("movement");
-        odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Umaren));
-        return failures;
+// The odds window on the loaded race, once it is drawn; nullptr when the race has no odds.
+frmODDS* openOddsWindow(frmMain& main) {
+    main.pressButton(1);
+    frmODDS* odds = main.oddsWindow();
+    const QDeadlineTimer deadline(60000);
+    while (odds && (odds->busy() || !odds->isVisible()) && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        odds = main.oddsWindow();
     }
+    return odds && !odds->busy() && odds->isVisible() ? odds : nullptr;
+}
+
+// The odds window's other tabs, as DIR/frmODDS-<tab>.png: the trifecta matrix, the trifecta
+// popularity list and the movement of the win odds.
+int oddsTabShots(frmODDS& odds, const QString& dir) {
+    int failures = 0;
+    auto shot = [&](const char* name) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (!save(odds, QDir(dir).filePath(QStringLiteral("frmODDS-%1.png").arg(QString::fromUtf8(name))))) {
+            ++failures;
+        }
+    };
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Sanrentan));
+    shot("trifecta");
+    odds.showPopular(1);
+    odds.rightTabs().setCurrentIndex(frmODDS::kPopular3);
+    shot("popular");
+    odds.rightTabs().setCurrentIndex(frmODDS::kMovement);
+    const QDeadlineTimer deadline(60000);
+    while (odds.movementBusy() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot("movement");
+    odds.rightTabs().setCurrentIndex(static_cast<int>(BetType::Umaren));
+    return failures;
+}
 
 }  // namespace
 

@@ -205,19 +205,22 @@ TEST(Keypad, TypesTheUnitStake) {
     EXPECT_EQ(UnitStakeOf("0"), "100");
     EXPECT_EQ(UnitStakeOf(" 500"), "500");
     EXPECT_EQ(UnitStakeOf("x"), "100");
-    TEST(UnitStake, TakesTheSettingsStakeOrAHundred) {
-        struct Case {
-            const char* stored;
-            const char* stake;
-        };
-        for (const Case& c : {Case{"", "100"}, Case{" 500 ", "500"}, Case{"0", "100"}, Case{"abc", "100"},
-                              Case{"-200", "100"}, Case{"1000", "1000"}}) {
-            SCOPED_TRACE(c.stored);
-            Settings s;
-            s.BetMoney = c.stored;
-            EXPECT_EQ(UnitStake(s), c.stake);
-        }
+    EXPECT_EQ(UnitStakeOf("-200"), "100");
+}
+
+TEST(UnitStake, TakesTheSettingsStakeOrAHundred) {
+    struct Case {
+        const char* stored;
+        const char* stake;
+    };
+    for (const Case& c : {Case{"", "100"}, Case{" 500 ", "500"}, Case{"0", "100"}, Case{"abc", "100"},
+                          Case{"-200", "100"}, Case{"1000", "1000"}}) {
+        SCOPED_TRACE(c.stored);
+        Settings s;
+        s.BetMoney = c.stored;
+        EXPECT_EQ(UnitStake(s), c.stake);
     }
+}
 
 }  // namespace
 }  // namespace velbrook
