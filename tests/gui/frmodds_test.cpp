@@ -514,7 +514,7 @@ class FrmOddsTest : public QObject {
         QVERIFY(d->g->dialogs.messages.isEmpty());
 
         // At the limit: one message, nothing added, the cells reset all the same.
-        while (!bets.full()) bets.append(BetLine{"東京(日)", "1", "単勝", "1", "", "", "2.0", "100"});
+        while (!bets.full()) bets.append(BetLine{"東京(日)", "1", "単勝", "1", "", "", "2.0", "100", "", ""});
         odds.matrixGrid(BetType::Umaren).clickCell(4, 12);
         clickCell(list, row3, kOddsColFuk);
         QTest::mouseClick(&odds.button(4), Qt::LeftButton);

@@ -3,8 +3,8 @@
 #include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/jv_link.h"
 #include "core/records/atomic_file.h"
-#include "core/records/code_tables.h"
 #include "core/records/change_records.h"
+#include "core/records/code_tables.h"
 #include "core/records/jv_den.h"
 #include "core/records/record_file.h"
 #include "core/store/store_layout.h"
@@ -86,7 +86,8 @@ Grid RaceDayProgressGrid(const std::vector<RaceDayRace>& races, const RaceDayPro
             BabaName(race.key.substr(8, 2)) + std::to_string((number[0] - '0') * 10 + (number[1] - '0')) + "R";
         const OddsSeriesInfo info = ReadOddsSeriesInfo(folders, race.key);
         std::string last;
-        if (info.lastAnnounced.size() == 8) last = info.lastAnnounced.substr(4, 2) + ":" + info.lastAnnounced.substr(6, 2);
+        if (info.lastAnnounced.size() == 8)
+            last = info.lastAnnounced.substr(4, 2) + ":" + info.lastAnnounced.substr(6, 2);
         const auto fetched = progress.lastOdds.find(race.key);
         grid.addRow({name, MinuteText(race.postMinute), std::to_string(info.snapshots), last,
                      fetched == progress.lastOdds.end() ? std::string() : MinuteText(fetched->second),
