@@ -17,6 +17,7 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addRacesCommand(app, chosen);
     addRecordCommand(app, chosen);
     addDownloadCommand(app, chosen);
+    addRaceDayCommand(app, chosen);
     addMeetingsCommand(app, chosen);
     addDemoCommand(app, chosen);
     addOddsMovementCommand(app, chosen);

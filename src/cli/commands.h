@@ -49,6 +49,7 @@ void addDaysCommand(CLI::App& app, CommandBody& chosen);
 void addRacesCommand(CLI::App& app, CommandBody& chosen);
 void addRecordCommand(CLI::App& app, CommandBody& chosen);
 void addDownloadCommand(CLI::App& app, CommandBody& chosen);
+void addRaceDayCommand(CLI::App& app, CommandBody& chosen);
 void addMeetingsCommand(CLI::App& app, CommandBody& chosen);
 void addDemoCommand(CLI::App& app, CommandBody& chosen);
 void addOddsMovementCommand(CLI::App& app, CommandBody& chosen);

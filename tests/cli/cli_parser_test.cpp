@@ -17,9 +17,10 @@ namespace {
 using test::CliRun;
 using test::runCli;
 
-const std::vector<std::string> kCommands{"settings",      "feed-settings", "demo-feed", "race", "days",    "races",
-                                         "record",        "download",      "meetings",  "demo", "grid",    "watch",
-                                         "odds-movement", "predict",       "tables",    "bets", "votelog", "print"};
+const std::vector<std::string> kCommands{"settings", "feed-settings", "demo-feed", "race",          "days",
+                                         "races",    "record",        "download",  "raceday",       "meetings",
+                                         "demo",     "grid",          "watch",     "odds-movement", "predict",
+                                         "tables",   "bets",          "votelog",   "print"};
 
 TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {
     const CliRun top = runCli({"--help"});

@@ -165,7 +165,9 @@ DownloadEnd ChangesFetch::FetchDay(const std::string& date) {
                         MessageIcon::Critical);
         end = DownloadEnd::RuntimeError;
     }
-    if (!writeWeather(weather) && end == DownloadEnd::Completed) end = DownloadEnd::WriteFailed;
+    // A weather file is rebuilt from the whole fetch, so a fetch cut short must not replace it
+    // with the part it read.
+    if (end == DownloadEnd::Completed && !writeWeather(weather)) end = DownloadEnd::WriteFailed;
     link.JVClose();
     return end;
 }

@@ -212,6 +212,33 @@ FlowResult DownloadFlows::ChangesUpdate(const std::string& softwareId) {
     return result;
 }
 
+FlowResult DownloadFlows::LiveOdds(const std::string& raceKey) {
+    m_stopRequested = false;
+    FlowResult result;
+    pdkODDS odds(m_env);
+    runStep(odds, result, [&] { return odds.JvOpen("0B30", raceKey); });
+    result.tally += odds.tally();
+    return result;
+}
+
+FlowResult DownloadFlows::LiveResults(const std::string& date) {
+    m_stopRequested = false;
+    FlowResult result;
+    pdkODDS odds(m_env);
+    runStep(odds, result, [&] { return odds.JvOpen("0B12", date); });
+    result.tally += odds.tally();
+    return result;
+}
+
+FlowResult DownloadFlows::LiveChanges(const std::string& date) {
+    m_stopRequested = false;
+    FlowResult result;
+    ChangesFetch fetch(m_env);
+    runStep(fetch, result, [&] { return fetch.FetchDay(date); });
+    result.tally += fetch.tally();
+    return result;
+}
+
 FlowResult DownloadFlows::OwnersDownload(const std::string& softwareId, bool storeRecords) {
     m_stopRequested = false;
     FlowResult result;

@@ -80,6 +80,13 @@ class DownloadFlows {
     // stored-data rule; "Jvinfo.txt" and the meeting table are left alone.
     FlowResult History(const std::string& softwareId, const std::string& fromDate);
 
+    // Single live fetches for race-day mode, with the same downloads as the buttons (after
+    // OpenDownloadWindow): one race's odds ("0B30"), one day's results ("0B12"), one day's
+    // changes ("0B14", stored as the meeting information window's update stores them).
+    FlowResult LiveOdds(const std::string& raceKey);
+    FlowResult LiveResults(const std::string& date);
+    FlowResult LiveChanges(const std::string& date);
+
     // Ends the running download before its next record and skips the rest of the flow. May be
     // called from another thread than the one running the flow.
     void StopMode();

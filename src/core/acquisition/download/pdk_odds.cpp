@@ -150,7 +150,7 @@ DownloadEnd pdkODDS::readLoop(const std::string& dataSpec) {
         ++m_tally.errors;
         end = DownloadEnd::RuntimeError;
     }
-    flush();
+    flush(end == DownloadEnd::Completed);
     if (m_writeFailed) end = DownloadEnd::WriteFailed;
     return end;
 }
@@ -190,6 +190,7 @@ pdkODDS::SeriesFile* pdkODDS::openSeries(const std::string& path, std::string_vi
             return nullptr;
         }
         file.loaded = true;
+        file.stored = file.content;
     }
     file.content = OddsSeriesBefore(file.content, record);
     file.dirty = true;
@@ -233,6 +234,7 @@ void pdkODDS::timeSeries(std::string_view record) {
         SeriesFile& file = m_series[path.path];
         file.content.clear();
         file.loaded = true;
+        file.replaces = true;
         file.dirty = true;
         m_open = &file;
     }
@@ -244,10 +246,13 @@ void pdkODDS::timeSeries(std::string_view record) {
     }
 }
 
-void pdkODDS::flush() {
+// A stream cut short may have replayed older snapshots without the later ones that replace
+// them; its series are written only when they keep every stored line.
+void pdkODDS::flush(bool complete) {
     for (auto& [path, file] : m_series) {
         if (!file.dirty) continue;
         file.dirty = false;
+        if (!complete && (file.replaces || file.content.compare(0, file.stored.size(), file.stored) != 0)) continue;
         int err = 0;
         if (writeFileAtomic(path, file.content, nullptr, &err)) {
             ++m_tally.files;

@@ -44,6 +44,8 @@ class pdkODDS {
   private:
     struct SeriesFile {
         std::string content;
+        std::string stored;     // the file as read, before this stream
+        bool replaces = false;  // rebuilt whole by the stream (time-series odds)
         bool loaded = false;
         bool dirty = false;
     };
@@ -55,7 +57,7 @@ class pdkODDS {
     void snapshot(std::string_view record);
     void timeSeries(std::string_view record);
     SeriesFile* openSeries(const std::string& path, std::string_view record);
-    void flush();
+    void flush(bool complete);
 
     DownloadEnvironment& m_env;
     std::unique_ptr<StorePool> m_pool;  // one-record kinds, for the stream being read
