@@ -427,6 +427,7 @@ class Builder {
                 h.ability + suit + j.skill * 0.5 + m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
             run.winProb = std::exp(1.4 * (rating + 0.25 * m_rng.normal()));
             sumExp += run.winProb;
+            run.rating = rating;
             run.strength = rating + 0.9 * m_rng.normal();
             if (thisWeek && m_rng.chance(0.015)) run.ijo = '1';   // scratched on the day
             if (!thisWeek && m_rng.chance(0.003)) run.ijo = '4';  // pulled up
@@ -488,6 +489,19 @@ class Builder {
         const int n = static_cast<int>(finishers.size());
         double top = n ? m_w.runs[static_cast<std::size_t>(finishers[0])].strength : 0;
         int prevTime = winnerTenths;
+        // The data-mining forecast knows what was known before the race, not how it was run: its
+        // own draw around each runner's rating, from a generator of its own so the race itself
+        // draws the same numbers with or without it.
+        const int expectedTenths = static_cast<int>(std::lround(base * 10 - (race.joken == 999 ? 8 : 0)));
+        std::vector<double> forecast(static_cast<std::size_t>(n));
+        double bestForecast = -1e9;
+        for (int pos = 0; pos < n; ++pos) {
+            const Runner& r = m_w.runs[static_cast<std::size_t>(finishers[static_cast<std::size_t>(pos)])];
+            Rng forecaster(m_w.options.seed ^
+                           (0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(r.race * 32 + r.umaban)));
+            forecast[static_cast<std::size_t>(pos)] = r.rating + 0.9 * forecaster.normal();
+            bestForecast = std::max(bestForecast, forecast[static_cast<std::size_t>(pos)]);
+        }
         // corner order: front-runners first, then stalkers ..., blended toward the finish
         std::vector<std::pair<double, int>> early;
         for (int pos = 0; pos < n; ++pos) {
@@ -518,7 +532,10 @@ class Builder {
             }
             r.haronL3 = static_cast<int>(std::lround((dirt ? 375 : 345) + (pos * 2.5) + m_rng.normal() * 5));
             if (pos < 5) r.prize = race.honsyokin[static_cast<std::size_t>(pos)];
-            r.dmTime = (t / 600) * 10000 + (t % 600) * 10 + m_rng.range(0, 9);
+            const int dm =
+                expectedTenths +
+                static_cast<int>(std::lround((bestForecast - forecast[static_cast<std::size_t>(pos)]) * 4.0));
+            r.dmTime = (dm / 600) * 10000 + (dm % 600) * 10 + m_rng.range(0, 9);
         }
         // pulled-up and scratched horses come after the finishers
         for (int idx : race.runners) {

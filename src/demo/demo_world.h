@@ -73,6 +73,7 @@ struct Runner {
     int zogen = 0;  // change in kg
     bool firstRun = true;
     char ijo = '0';       // 1 scratched, 3 pulled up before finish ...
+    double rating = 0;    // expected performance before the race (horse, going, jockey, trainer)
     double strength = 0;  // realised performance, higher is better
     double winProb = 0;   // market's final win probability
     int oddsTenths = 0, ninki = 0;
