@@ -233,8 +233,10 @@ class FrmYosouTest : public QObject {
     void highlightedLinesGoToTheBetList() {
         guitest::GuiStore g;
         guitest::UseDemoStore(g, m_home.path());
-        g.store.settings().BetMoney = "300";
-        frmYosou y(g.ctx, kDay);
+        // The unit stake as the settings file keeps it: the bet list, opened first, reads it.
+        g.store.session().ini().WriteIni("Bet Money", "Money", "300");
+        QWidget main;  // owns the bet list, as the main window does
+        frmYosou y(g.ctx, kDay, &main);
         y.resize(1400, 800);
         y.show();
         y.runDay();

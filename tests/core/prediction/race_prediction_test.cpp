@@ -173,7 +173,9 @@ TEST(RacePrediction, HighlightedLineCellsBecomeBets) {
 // order, then each method's lines row by row; other colours and columns give nothing.
 TEST(RacePrediction, MarkedRaceCardAndLineCellsBecomeBetsInWindowOrder) {
     PaidRace p;
-    const RacePrediction r = BuildRacePrediction(p.state, p.data, p.tables);
+    // "ＤＲ" lines around horse 5, as in the axis test above.
+    p.tables.setDateNumber(2, "30805", " 03 07" + std::string(9, ' ') + "  40.0  30.0" + std::string(18, ' ') + " E");
+    const RacePrediction r = BuildRacePrediction(p.state, p.data, p.tables, 5);
     Grid card = p.data.racecard;
     ASSERT_EQ(card.rowCount(), 8u);
     ASSERT_EQ(card.columns()[5].header, "複勝L");
@@ -209,8 +211,7 @@ TEST(RacePrediction, MarkedRaceCardAndLineCellsBecomeBetsInWindowOrder) {
     EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "複勝", card.text(1, 1), "", "", card.text(1, 6)}));
     EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0"}));
     EXPECT_EQ(bets[4], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
-    EXPECT_EQ(bets[5].type, dr.text(0, 0));
-    EXPECT_FALSE(bets[5].h2.empty());
+    EXPECT_EQ(bets[5], (BetPick{"東京(日)", "11", dr.text(0, 0), "3", "5", "", dr.text(0, 2)}));
     // The race card's horses are its rows' numbers, the odds what the cells show.
     EXPECT_EQ(std::stoi(bets[0].h1), 7);
     EXPECT_FALSE(bets[0].odds.empty());
