@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,8 +21,10 @@
 #include <memory>
 
 #include "core/app/session.h"
+#include "core/betting/bet_list.h"
 #include "core/race/race_state.h"
 #include "gui/app/frmmain.h"
+#include "gui/betting/frmipat.h"
 #include "gui/race/racegrids.h"
 #include "gui/race/tabrows.h"
 #include "gui/widgets/gridcopy.h"
@@ -80,6 +83,20 @@ std::optional<Rgb> back(const GridView& v, int row, int column) {
 
 bool isRankColour(const std::optional<Rgb>& c) {
     return c && std::find(kRankPalette.begin(), kRankPalette.end(), *c) != kRankPalette.end();
+}
+
+// Clicks a cell until it carries the odds mark (a rank colour clears first); false when it never does.
+bool markOdds(GridView& v, int row, int column) {
+    v.scrollTo(v.model()->index(row, column));
+    for (int i = 0; i < 2 && back(v, row, column) != std::optional<Rgb>(kOddsMark); ++i) clickCell(v, row, column);
+    return back(v, row, column) == std::optional<Rgb>(kOddsMark);
+}
+
+// The horse numbers of a suggested line (" 3- 7", " 5> 2", " 1- 2- 3"), without leading blanks.
+QStringList lineHorses(const std::string& line) {
+    QStringList out;
+    for (const QString& p : qs(line).split(QRegularExpression(qs("[->]")))) out << QString::number(p.trimmed().toInt());
+    return out;
 }
 
 bool waitBuilt(frmMain& w) {
@@ -281,6 +298,82 @@ class FrmRaceTest : public QObject {
             clickCell(card, r, 3);
             QCOMPARE(back(card, r, 3), std::optional<Rgb>(r == 0 ? kOddRowMark : kEvenRowMark));
         }
+    }
+
+    void marksOfTheRaceCardAndTheLinesGoToTheBetList() {
+        auto d = opened();
+        QVERIFY(d);
+        frmRACE& race = *d->w->raceWindow();
+        BetList& bets = d->g->store.session().bets();
+        bets.clear();
+        auto* add = race.findChild<QPushButton*>(qs("Command3"));
+        QVERIFY(add && add->isEnabled());
+        QCOMPARE(add->text(), qs("買目追加"));
+
+        // Nothing marked: the bet list opens, empty.
+        add->click();
+        auto* list = d->w->findChild<frmIPAT*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(bets.size(), 0u);
+
+        // The card sorted by win odds, so rows are not horses: the favourite's win odds, the
+        // second row's upper place odds; then the first "本紙" line and its wide odds.
+        race.rightTabs().setCurrentIndex(0);
+        GridView& card = *race.grid(qs("racecard"));
+        clickHeader(card, 4);
+        QVERIFY(markOdds(card, 0, 4));
+        QVERIFY(markOdds(card, 1, 6));
+        race.leftTabs().setCurrentIndex(6);
+        GridView& hon = *race.grid(qs("predictions0"));
+        QVERIFY(hon.model()->rowCount() > 0);
+        const Grid lines = hon.grid();
+        QCOMPARE(qs(lines.text(0, 0)), qs("馬連"));
+        QCOMPARE(qs(lines.columns()[3].header), qs("ワイド"));
+        clickCell(hon, 0, 1);
+        clickCell(hon, 0, 3);
+        QCOMPARE(back(hon, 0, 3), std::optional<Rgb>(kOddsMark));
+        const Grid shown = card.grid();
+
+        add->click();
+        QCOMPARE(bets.size(), 4u);
+        // Place and race number as the race window names them ("阪神 12R ...").
+        const QString title = qs(race.data().printTitle);
+        const QString place = title.section(u' ', 0, 0);
+        const QString number = QString::number(title.section(u' ', 1, 1).chopped(1).toInt());
+        const QString stake = qs(UnitStake(d->g->store.session().settings()));
+        QStringList got;
+        for (const BetLine& l : bets.lines()) {
+            QVERIFY2(qs(l.place).startsWith(place + u'(') && l.place.back() == ')', l.place.c_str());
+            QCOMPARE(qs(l.race), number);
+            QCOMPARE(qs(l.stake), stake);
+            got << qs(l.type + " " + l.uma1 + "," + l.uma2 + "," + l.uma3 + " " + l.odds);
+        }
+        const QString pair = lineHorses(lines.text(0, 1)).join(u',');
+        QCOMPARE(got, (QStringList{qs("単勝 ") + qs(shown.text(0, 1)).trimmed() + qs(",, ") + qs(shown.text(0, 4)),
+                                   qs("複勝 ") + qs(shown.text(1, 1)).trimmed() + qs(",, ") + qs(shown.text(1, 6)),
+                                   qs("馬連 ") + pair + qs(", ") + qs(lines.text(0, 2)),
+                                   qs("ワイド ") + pair + qs(", ") + qs(lines.text(0, 3))}));
+        QVERIFY(shown.text(0, 1) != "1" || shown.text(1, 1) != "2");  // the sort moved the horses
+        // The list shows them; every mark is cleared.
+        QCOMPARE(list->list().topLevelItemCount(), 4);
+        QCOMPARE(back(card, 0, 4), std::optional<Rgb>(kWhite));
+        QCOMPARE(back(card, 1, 6), std::optional<Rgb>(kWhite));
+        QCOMPARE(back(hon, 0, 1), std::optional<Rgb>(kWhite));
+        QCOMPARE(back(hon, 0, 3), std::optional<Rgb>(kWhite));
+        QVERIFY(d->g->dialogs.messages.isEmpty());
+
+        // A full list: one message however many marks, nothing added, the marks cleared all the same.
+        while (!bets.full()) bets.append(BetLine{"東京(日)", "1", "単勝", "1", "", "", "2.0", "100", "", "", false});
+        QVERIFY(markOdds(card, 2, 5));
+        clickCell(hon, 0, 2);
+        add->click();
+        QCOMPARE(bets.size(), BetList::kMaxLines);
+        QCOMPARE(d->g->dialogs.messages, QStringList{qs("最高２，７００件です。")});
+        QVERIFY(d->g->dialogs.icons.size() == 1 && d->g->dialogs.icons[0] == BoxIcon::Critical);
+        QCOMPARE(back(card, 2, 5), std::optional<Rgb>(kWhite));
+        QCOMPARE(back(hon, 0, 2), std::optional<Rgb>(kWhite));
+        bets.clear();
+        list->close();
     }
 
     void combosPickTheirHorseAndTab() {

@@ -1,5 +1,6 @@
 #include "gui/prediction/frmyosou.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +24,12 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "gui/app/frmmain.h"
+#include "gui/betting/frmipat.h"
 #include "gui/prediction/predictiontables.h"
 #include "gui/prediction/racepredict.h"
 #include "gui/race/frmrace.h"
 #include "gui/race/tabrows.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/statuspanels.h"
 #include "gui_fixture.h"
@@ -51,6 +54,15 @@ void clickCell(GridView& v, int row, int column, Qt::MouseButton button = Qt::Le
 
 Rgb backOf(const GridView& v, std::size_t row, std::size_t column) {
     return v.grid().cell(row, column).back.value_or(kWhite);
+}
+
+// The top-level window of this class shown now, or nullptr.
+template <class W>
+W* shown() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<W*>(w); p && p->isVisible()) return p;
+    }
+    return nullptr;
 }
 
 bool waitDay(frmYosou& y) {
@@ -129,8 +141,7 @@ class FrmYosouTest : public QObject {
         QCOMPARE(y.tabs().count(), kDayTabCount + 1);
         for (int t = 0; t < kDayTabCount; ++t) QCOMPARE(y.tabs().tabText(t), qs(kDayTabs[static_cast<std::size_t>(t)]));
         QCOMPARE(y.tabs().tabText(frmYosou::kBacktestTab), qs("検証"));
-        QVERIFY(!y.printButton().isEnabled());  // the print preview comes later, and says so
-        QVERIFY(!y.printButton().toolTip().isEmpty());
+        QVERIFY(y.printButton().isEnabled());
 
         y.runButton().click();
         QVERIFY(y.busy());
@@ -171,6 +182,24 @@ class FrmYosouTest : public QObject {
                     .contains(qs(">")));
         QVERIFY(lineCell(y.grid(2).grid(), 8));
 
+        // Printing: the shown tab's grid, every row, under the day and the tab's caption; the
+        // backtest's grid under its caption.
+        for (int t : {0, 6, 7, 11}) {
+            y.tabs().setCurrentIndex(t);
+            y.printButton().click();
+            frmPrint* p = shown<frmPrint>();
+            QVERIFY2(p, kDayTabs[static_cast<std::size_t>(t)]);
+            QCOMPARE(p->title(), qs("2024/06/02 ") + qs(kDayTabs[static_cast<std::size_t>(t)]));
+            QVERIFY(p->picture().grid() && *p->picture().grid() == y.grid(t).grid());
+        }
+        y.tabs().setCurrentIndex(frmYosou::kBacktestTab);
+        y.printButton().click();
+        QCOMPARE(shown<frmPrint>()->title(), qs("検証"));
+        QVERIFY(*shown<frmPrint>()->picture().grid() == y.backtestGrid().grid());
+        shown<frmPrint>()->close();
+        QTRY_VERIFY(!shown<frmPrint>());
+        y.tabs().setCurrentIndex(0);
+
         // A header click sorts the race rows; the totals row stays last.
         const std::vector<Cell> totals = y.grid(0).grid().row(races);
         y.grid(0).clickHeader(17);
@@ -204,8 +233,10 @@ class FrmYosouTest : public QObject {
     void highlightedLinesGoToTheBetList() {
         guitest::GuiStore g;
         guitest::UseDemoStore(g, m_home.path());
-        g.store.settings().BetMoney = "300";
-        frmYosou y(g.ctx, kDay);
+        // The unit stake as the settings file keeps it: the bet list, opened first, reads it.
+        g.store.session().ini().WriteIni("Bet Money", "Money", "300");
+        QWidget main;  // owns the bet list, as the main window does
+        frmYosou y(g.ctx, kDay, &main);
         y.resize(1400, 800);
         y.show();
         y.runDay();
@@ -253,8 +284,13 @@ class FrmYosouTest : public QObject {
 
         // "馬単" walks the pair grids only, whichever tab is shown.
         const BetList& bets = g.store.session().bets();
+        QVERIFY(!shown<frmIPAT>());
         y.betButton(0).click();
         QCOMPARE(bets.size(), 3u);
+        // The bet list opens with them.
+        frmIPAT* list = shown<frmIPAT>();
+        QVERIFY(list);
+        QCOMPARE(list->list().topLevelItemCount(), 3);
         const BetLine& first = bets.lines()[0];
         QCOMPARE(qs(first.type), qs("馬単"));
         QCOMPARE(qs(first.place), qs(hon.grid().text(a->row, 0)));
@@ -274,6 +310,8 @@ class FrmYosouTest : public QObject {
 
         y.betButton(3).click();
         QCOMPARE(bets.size(), 4u);
+        QCOMPARE(shown<frmIPAT>(), list);  // the one list, showing the new row
+        QCOMPARE(list->list().topLevelItemCount(), 4);
         QCOMPARE(qs(bets.lines()[3].type), qs("３連単"));
         QVERIFY(!bets.lines()[3].uma3.empty());
         QCOMPARE(backOf(tri, t->row, t->col), kWhite);
@@ -281,6 +319,7 @@ class FrmYosouTest : public QObject {
         y.betButton(1).click();
         QCOMPARE(bets.size(), 4u);
         QVERIFY(g.dialogs.messages.isEmpty());
+        list->close();
     }
 
     void theBacktestRunsStopsAndRefusesOverlappingTables() {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "gui/meetings/frmpay.h"
 #include "gui/meetings/yearbox.h"
 #include "gui/registrations/frmtoku.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/statuspanels.h"
 #include "gui_fixture.h"
@@ -39,6 +41,20 @@ int rowOf(const Grid& g, const std::string& text) {
         if (g.text(r, 0) == text) return static_cast<int>(r);
     }
     return -1;
+}
+
+// The print preview shown now, or nullptr.
+frmPrint* shownPreview() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<frmPrint*>(w); p && p->isVisible()) return p;
+    }
+    return nullptr;
+}
+
+// Closes the preview shown, if any, and waits until it is gone.
+bool closePreview() {
+    if (frmPrint* p = shownPreview()) p->close();
+    return QTest::qWaitFor([] { return !shownPreview(); }, 5000);
 }
 
 std::vector<std::string> columnOf(const Grid& g, std::size_t c) {
@@ -88,17 +104,48 @@ class MeetingsWindowsTest : public QObject {
         const Grid days = w.dayList().grid();
         QVERIFY(days.rowCount() >= 1);
         QCOMPARE(days.text(0, 0), std::string("20240609"));
-        QVERIFY(!w.printButton().isEnabled());
+        // Before a day is chosen the print button shows nothing.
+        QVERIFY(w.printButton().isEnabled());
+        w.printButton().click();
+        QVERIFY(!shownPreview());
 
         w.pickDay(0);
         QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 30000);
         QVERIFY(w.raceList().grid().rowCount() >= 1);
         QVERIFY(w.lower(3).grid().rowCount() >= w.raceList().grid().rowCount());
+        // A day chosen, no race yet: the day's last race names the pages.
+        w.printButton().click();
+        QVERIFY(shownPreview());
+        QCOMPARE(shownPreview()->title(),
+                 QString::fromStdString(LoadTokuDay(g.store.session().folders(), "20240609").printTitle));
+        QVERIFY(!shownPreview()->title().isEmpty());
+        QVERIFY(closePreview());
         w.pickRace(0);
         QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 30000);
         const int tosu = w.race().TokuTosu;
         QVERIFY(tosu >= 10);
         QVERIFY(w.windowTitle() != qs("特別登録馬"));
+        // Printing: the shown tab's grid under the title of the race chosen; the pedigree and the
+        // day's nominees print nothing.
+        const QString title = QString::fromStdString(w.race().printTitle);
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(title, w.windowTitle());
+        for (int tab : {int(kTokuSpecial), int(kTokuTotal), int(kTokuFoal)}) {
+            w.tabs().setCurrentIndex(tab);
+            w.printButton().click();
+            frmPrint* p = shownPreview();
+            QVERIFY2(p, qPrintable(QString::number(tab)));
+            QCOMPARE(p->title(), title);
+            QVERIFY(p->picture().grid() && *p->picture().grid() == w.nominees(tab).grid());
+            QCOMPARE(QString::fromStdString(g.store.settings().PrintTitle), title);
+        }
+        QVERIFY(closePreview());
+        for (int tab : {int(kTokuPedigree), int(kTokuRegistered)}) {
+            w.tabs().setCurrentIndex(tab);
+            w.printButton().click();
+            QVERIFY2(!shownPreview(), qPrintable(QString::number(tab)));
+        }
+        w.tabs().setCurrentIndex(kTokuSpecial);
         for (int t = 0; t < kTokuNomineeGrids; ++t) QCOMPARE(w.nominees(t).grid().rowCount(), std::size_t(tosu));
         QCOMPARE(w.combo(2).count(), tosu + 1);
         // The nominees' records and runs come from the store.
@@ -141,6 +188,9 @@ class MeetingsWindowsTest : public QObject {
         QCOMPARE(w.tabs().currentIndex(), int(kTokuTrainer));
         QVERIFY(w.lower(2).grid().rowCount() >= 1);
         QCOMPARE(w.lower(2).grid().columns()[3].header, w.race().TokuUma[1].Chok);
+        w.printButton().click();  // the trainer's nominees
+        QVERIFY(shownPreview() && *shownPreview()->picture().grid() == w.lower(2).grid());
+        QVERIFY(closePreview());
         const std::size_t one = w.lower(0).grid().rowCount();
         w.showAllRuns();
         QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 30000);
@@ -173,9 +223,15 @@ class MeetingsWindowsTest : public QObject {
         QCOMPARE(w.windowTitle(), qs("払戻 確定情報"));
         const int row = rowOf(w.dayList().grid(), "20240602");
         QVERIFY(row >= 0);
-        QVERIFY(!w.printButton().isEnabled());
         w.dayList().clickCell(row, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 30000);
+        // Printing: the whole grid under the day's text.
+        w.printButton().click();
+        frmPrint* p = shownPreview();
+        QVERIFY(p);
+        QCOMPARE(p->title(), qs("20240602"));
+        QVERIFY(p->picture().grid() && *p->picture().grid() == w.grid().grid());
+        QVERIFY(closePreview());
         const Grid& g2 = w.grid().grid();
         QCOMPARE(g2.columnCount(), std::size_t(22));
         QVERIFY(g2.rowCount() >= 3 * 12);

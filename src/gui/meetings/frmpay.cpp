@@ -13,8 +13,8 @@
 #include "gui/meetings/yearbox.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
 
 namespace velbrook::gui {
@@ -34,7 +34,8 @@ frmPay::frmPay(AppContext& ctx, QWidget* parent)
     m_print->setObjectName(QStringLiteral("Command1"));
     m_print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_print->setGeometry(tw(1560, 120, 855, 615));
-    DisableUntilBuilt(m_print);
+    m_print->setToolTip(QStringLiteral("印刷"));
+    connect(m_print, &QToolButton::clicked, this, &frmPay::printPreview);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setObjectName(QStringLiteral("Command2"));
     m_close->setFont(windowFont("ＭＳ Ｐゴシック", 9));
@@ -86,11 +87,17 @@ void frmPay::pickDay(int row) {
     m_days->selectRow(row);
     const std::string day = days.text(static_cast<std::size_t>(row), 0);
     m_gridJob.start([folders = m_ctx.session.folders(), day] { return FillPayDay(folders, day); },
-                    [this](Grid grid) {
+                    [this, day](Grid grid) {
+                        m_shownDay = day;
                         m_grid->setGrid(std::move(grid));
                         m_grid->scrollToTop();
                         Q_EMIT loaded();
                     });
+}
+
+void frmPay::printPreview() {
+    // Titled with the day the grid shows, which a later pick still being read has not replaced.
+    OpenPrintPreview(m_ctx, this, *m_grid, qs(m_shownDay));
 }
 
 void frmPay::resizeEvent(QResizeEvent* event) {

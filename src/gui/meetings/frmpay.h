@@ -32,6 +32,8 @@ class frmPay final : public QWidget {
     QToolButton& printButton() { return *m_print; }
     // Picks day row `row` of the list, as a click does.
     void pickDay(int row);
+    // The print button: the print preview of the grid, titled with its day.
+    void printPreview();
     // True while a list or grid is being read.
     bool busy() const { return m_daysJob.busy() || m_gridJob.busy(); }
 
@@ -52,6 +54,7 @@ class frmPay final : public QWidget {
     QPushButton* m_close = nullptr;
     GridView* m_days = nullptr;
     GridView* m_grid = nullptr;
+    std::string m_shownDay;  // yyyymmdd of the grid shown; empty before the first day
     SnapshotJob<std::optional<std::vector<std::string>>> m_daysJob;
     SnapshotJob<Grid> m_gridJob;
 };

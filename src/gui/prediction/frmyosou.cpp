@@ -24,13 +24,14 @@
 #include "core/prediction/stat_tables.h"
 #include "core/text/clock.h"
 #include "gui/app/appcontext.h"
+#include "gui/betting/frmipat.h"
 #include "gui/prediction/predictiontables.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 
@@ -171,7 +172,8 @@ void frmYosou::buildControls() {
     m_print->setObjectName(QStringLiteral("Command3_0"));
     m_print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_print->setGeometry(tw(11220, 180, 480, 480));
-    DisableUntilBuilt(m_print);
+    m_print->setToolTip(QStringLiteral("印刷"));
+    connect(m_print, &QToolButton::clicked, this, &frmYosou::printPreview);
     m_close = new QToolButton(central);
     m_close->setObjectName(QStringLiteral("Command3_1"));
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -307,6 +309,8 @@ void frmYosou::showDay(std::shared_ptr<const DayPrediction> day) {
 
 void frmYosou::sendBets(int button) {
     if (button < 0 || button >= static_cast<int>(kDayBetButtons.size())) return;
+    // The bet list comes first, even with nothing highlighted: its load sets the unit stake.
+    frmIPAT& betList = OpenBetList(m_ctx, parentWidget());
     const bool pairs = button < 3;
     std::array<Grid, kDayTabCount> grids;
     std::array<std::vector<CellRef>, kDayTabCount> highlighted;
@@ -329,10 +333,21 @@ void frmYosou::sendBets(int button) {
         m_grids[t]->clearSelection();
     }
     if (added.full > 0) m_ctx.dialogs.message(this, qs(kBetListFullMessage), BoxIcon::Critical);
+    betList.reload();
     m_status->setPanel(2, QStringLiteral("%1 買目を%2件追加しました（全%3件）")
                               .arg(qs(kDayBetButtons[static_cast<std::size_t>(button)]))
                               .arg(added.added)
                               .arg(session.bets().size()));
+}
+
+void frmYosou::printPreview() {
+    // Every tab's grid prints, the backtest's too; the day shown heads the title of a day's grid.
+    const int tab = m_tabs->currentIndex();
+    if (tab < 0 || tab > kBacktestTab) return;
+    GridView& view = tab == kBacktestTab ? *m_btGrid : *m_grids[static_cast<std::size_t>(tab)];
+    const QString day = tab == kBacktestTab ? QString() : m_status->panel(1);
+    const QString caption = m_tabs->tabText(tab);
+    OpenPrintPreview(m_ctx, this, view, day.isEmpty() ? caption : day + QLatin1Char(' ') + caption);
 }
 
 void frmYosou::startBacktest() {

@@ -45,6 +45,8 @@ class frmYosou final : public QMainWindow {
     bool busy() const { return m_job.busy(); }
     // Button k (0..4: "馬単", "馬連", "ワイド", "３連単", "３連複"): the highlighted lines as bets.
     void sendBets(int button);
+    // The print button: the shown tab's grid in the print preview, titled with the day and the tab.
+    void printPreview();
 
     // "検証": the range of the two date boxes, on a worker; "中止" stops it between two races.
     void startBacktest();

@@ -15,10 +15,14 @@
 
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
+#include "core/betting/bet_list.h"
 #include "core/betting/logged_bets.h"
+#include "core/odds/odds_controls.h"
+#include "core/prediction/race_window_bets.h"
 #include "core/race/load_race.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
+#include "gui/betting/frmipat.h"
 #include "gui/prediction/predictiontables.h"
 #include "gui/prediction/racepredict.h"
 #include "gui/race/frmnews.h"
@@ -30,6 +34,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/frmprint.h"
+#include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
 #include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
@@ -131,7 +136,7 @@ void frmRACE::buildControls() {
     m_addBets = new QPushButton(QStringLiteral("買目追加"), central);
     m_addBets->setObjectName(QStringLiteral("Command3"));
     m_addBets->setGeometry(tw(9720, 90, 1000, 390));
-    DisableUntilBuilt(m_addBets);
+    connect(m_addBets, &QPushButton::clicked, this, &frmRACE::addBets);
     m_close = new QToolButton(central);
     m_close->setObjectName(QStringLiteral("Command1"));
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -465,6 +470,38 @@ void frmRACE::printPreview() {
     GridView* view = grid(QString::fromUtf8(kPrinted[tab]));
     if (!view) return;
     OpenPrintPreview(m_ctx, this, *view, qs(m_data->printTitle));
+}
+
+void frmRACE::addBets() {
+    // The bet list comes first, even with nothing marked: its load sets the unit stake.
+    frmIPAT& betList = OpenBetList(m_ctx, m_main);
+    GridView* card = grid(QStringLiteral("racecard"));
+    std::array<GridView*, kPredictionMethodCount> lineViews{};
+    std::array<const Grid*, kPredictionMethodCount> lines{};
+    for (std::size_t m = 0; m < lineViews.size(); ++m) {
+        lineViews[m] = grid(QStringLiteral("predictions%1").arg(2 * m));
+        lines[m] = &lineViews[m]->grid();
+    }
+    // Read from the grids as shown: a sorted race card keeps each horse in its row.
+    const RaceWindowMarks marks = MarkedRaceWindowCells(&card->grid(), lines);
+    const std::vector<BetPick> picks = CollectRaceWindowBets(marks, m_race ? BetRaceOf(*m_race) : BetRace{{}, "0"});
+    Session& session = m_ctx.session;
+    const BetAddSummary added = AddBets(session.bets(), picks, UnitStake(session.settings()));
+    // Once, however many marks found the list full.
+    if (added.full > 0) m_ctx.dialogs.message(this, qs(kBetListFullMessage), BoxIcon::Critical);
+
+    // Every mark read is cleared, sent or not.
+    auto clear = [](GridView& view, const std::vector<CellRef>& cells) {
+        if (cells.empty()) return;
+        view.gridModel().edit([&cells](Grid& g) {
+            ResetHighlights(g, cells);
+            return true;
+        });
+        view.clearSelection();
+    };
+    clear(*card, marks.racecardCells);
+    for (std::size_t m = 0; m < lineViews.size(); ++m) clear(*lineViews[m], marks.lineCells[m]);
+    betList.reload();
 }
 
 void frmRACE::openOddsViewer() {

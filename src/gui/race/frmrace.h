@@ -97,6 +97,7 @@ class frmRACE final : public QMainWindow {
     void watchedHorseSearched(const QString& name);
     void openNews(int tab);
     void printPreview();
+    void addBets();
     void openOddsViewer();
     void predictWithAxis(int axis);
 

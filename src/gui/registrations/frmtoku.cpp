@@ -17,8 +17,8 @@
 #include "gui/meetings/yearbox.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 
@@ -88,7 +88,8 @@ void frmTOKU::buildControls() {
     m_print = new QToolButton;
     m_print->setObjectName(QStringLiteral("Command2"));
     m_print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    DisableUntilBuilt(m_print);
+    m_print->setToolTip(QStringLiteral("印刷"));
+    connect(m_print, &QToolButton::clicked, this, &frmTOKU::printPreview);
     top->addWidget(m_print);
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("Command3"));
@@ -262,6 +263,8 @@ void frmTOKU::pickRace(int row) {
                 m_combos[i]->setCurrentIndex(0);
             }
             setWindowTitle(qs(r.caption));
+            // The race shown names the pages, not the day's last race.
+            if (!r.printTitle.empty()) m_printTitle = r.printTitle;
             m_status->setPanel(1, qs(r.panel1));
             setUpdatesEnabled(true);
             Q_EMIT loaded();
@@ -302,6 +305,19 @@ void frmTOKU::showAllRuns() {
                          m_tabs->setCurrentIndex(kTokuHistory);
                          Q_EMIT loaded();
                      });
+}
+
+void frmTOKU::printPreview() {
+    // Nothing before a day was chosen; the pedigree and the day's nominees print nothing.
+    if (m_printTitle.empty()) return;
+    const int tab = m_tabs->currentIndex();
+    GridView* view = nullptr;
+    if (tab >= 0 && tab < kTokuNomineeGrids) {
+        view = m_nominees[static_cast<std::size_t>(tab)];
+    } else if (tab >= kTokuHistory && tab <= kTokuTrainer) {
+        view = m_lower[static_cast<std::size_t>(tab - kTokuHistory)];
+    }
+    if (view) OpenPrintPreview(m_ctx, this, *view, qs(m_printTitle));
 }
 
 void frmTOKU::closeEvent(QCloseEvent* event) {

@@ -51,6 +51,10 @@ class frmTOKU final : public QMainWindow {
     void pickDay(int row);
     void pickRace(int row);
     void showAllRuns();
+    // The print button: the shown tab's grid in the print preview, titled with the race chosen
+    // (the day's last race before one is). Nothing before a day was chosen, nor on the pedigree
+    // and "登録馬" tabs.
+    void printPreview();
     bool busy() const;
 
   Q_SIGNALS:

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/odds/odds_race_fixture.h"
+#include "core/prediction/race_window_bets.h"
 #include "core/prediction/stat_tables.h"
+#include "core/race/race_window_rules.h"
 #include "core/race/show_race.h"
 #include "prediction_fixture.h"
 
@@ -165,6 +167,58 @@ TEST(RacePrediction, HighlightedLineCellsBecomeBets) {
     EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
     EXPECT_EQ(bets[4].type, "３連単");
     EXPECT_EQ(bets[4].h3, "3");
+}
+
+// The race window's "買目追加" over everything marked: the race card's odds columns in column
+// order, then each method's lines row by row; other colours and columns give nothing.
+TEST(RacePrediction, MarkedRaceCardAndLineCellsBecomeBetsInWindowOrder) {
+    PaidRace p;
+    // "ＤＲ" lines around horse 5, as in the axis test above.
+    p.tables.setDateNumber(2, "30805", " 03 07" + std::string(9, ' ') + "  40.0  30.0" + std::string(18, ' ') + " E");
+    const RacePrediction r = BuildRacePrediction(p.state, p.data, p.tables, 5);
+    Grid card = p.data.racecard;
+    ASSERT_EQ(card.rowCount(), 8u);
+    ASSERT_EQ(card.columns()[5].header, "複勝L");
+    auto mark = [](Grid& g, std::size_t row, std::size_t col, Rgb colour = kOddsMark) {
+        g.cell(row, col).back = colour;
+    };
+    mark(card, 6, 4);               // "単勝" of the 7th row
+    mark(card, 1, 6);               // "複勝H": the place bet, found after column 5
+    mark(card, 4, 5);               // "複勝L"
+    mark(card, 2, 4, kOddRowMark);  // a row mark is no odds mark
+    mark(card, 3, 3);               // the horse name column holds no odds
+    mark(card, 0, 7);               // nor the popularity columns
+    Grid hon = r.predictions[0];
+    Grid dr = r.predictions[10];
+    ASSERT_GE(dr.rowCount(), 1u);
+    mark(hon, 3, 2);  // "馬単" by its odds column
+    mark(hon, 0, 3);  // the wide odds of the first quinella
+    mark(dr, 0, 1);
+    mark(hon, 0, 0);  // the type column names no bet
+
+    EXPECT_EQ(MarkedRaceCardCells(card), (std::vector<CellRef>{{6, 4}, {4, 5}, {1, 6}}));
+    EXPECT_EQ(MarkedLineCells(hon), (std::vector<CellRef>{{0, 3}, {3, 2}}));
+
+    std::array<const Grid*, kPredictionMethodCount> lines{};
+    lines[0] = &hon;
+    lines[5] = &dr;
+    const RaceWindowMarks marks = MarkedRaceWindowCells(&card, lines);
+    const BetRace at{"東京(日)", "11"};
+    const std::vector<BetPick> bets = CollectRaceWindowBets(marks, at);
+    ASSERT_EQ(bets.size(), 6u);
+    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "単勝", card.text(6, 1), "", "", card.text(6, 4)}));
+    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "複勝", card.text(4, 1), "", "", card.text(4, 5)}));
+    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "複勝", card.text(1, 1), "", "", card.text(1, 6)}));
+    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0"}));
+    EXPECT_EQ(bets[4], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
+    EXPECT_EQ(bets[5], (BetPick{"東京(日)", "11", dr.text(0, 0), "3", "5", "", dr.text(0, 2)}));
+    // The race card's horses are its rows' numbers, the odds what the cells show.
+    EXPECT_EQ(std::stoi(bets[0].h1), 7);
+    EXPECT_FALSE(bets[0].odds.empty());
+
+    // Nothing marked, or no grids: no bets.
+    EXPECT_TRUE(CollectRaceWindowBets(MarkedRaceWindowCells(&p.data.racecard, {}), at).empty());
+    EXPECT_TRUE(CollectRaceWindowBets(MarkedRaceWindowCells(nullptr, {}), at).empty());
 }
 
 TEST(RacePrediction, NoRaceGivesHeaderRowsOnly) {
