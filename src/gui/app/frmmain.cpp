@@ -422,6 +422,7 @@ void frmMain::pressButton(int index) {
             break;
         case 3:
             openPredictionWindow();
+            break;
         case 6:
             OpenVoteLog(m_ctx, this);
             break;
