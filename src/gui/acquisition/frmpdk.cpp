@@ -90,7 +90,7 @@ frmPDK::frmPDK(AppContext& ctx, DownloadRunner::DayListRebuild rebuildDays, QWid
     label->setFont(small);
     body->setFixedSize(twipsToPixels(5985), twipsToPixels(3000));
 
-    auto* raceDayBox = new QGroupBox(QStringLiteral("レース当日モード"), this);
+    auto* raceDayBox = new QGroupBox(QStringLiteral("当日の自動取得"), this);
     raceDayBox->setObjectName(QStringLiteral("RaceDayFrame"));
     buildRaceDay(raceDayBox);
 
@@ -229,7 +229,10 @@ void frmPDK::tick() {
     const LocalDateTime now = m_raceDay->clock().now();
     int left = secondsOfDay(m_view.nextAt) - secondsOfDay(now);
     if (now.date() != m_view.nextAt.date()) left = 0;
-    left = std::max(0, left);
+    if (left <= 0) {
+        m_countdown->setText(QStringLiteral("まもなく"));
+        return;
+    }
     m_countdown->setText(left >= 3600 ? QStringLiteral("あと %1:%2:%3")
                                             .arg(left / 3600)
                                             .arg(left / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -307,7 +310,8 @@ void frmPDK::setRunning(bool running) {
 }
 
 void frmPDK::flowFinished() {
-    setRunning(false);
+    // A plan shown without fetching looks as race-day mode does.
+    setRunning(m_ctx.readOnly && m_raceDayCheck->isChecked());
     m_interval->setEnabled(true);
     if (m_closeWhenDone) close();
 }

@@ -85,7 +85,7 @@ RaceDayJob::~RaceDayJob() {
 
 void RaceDayJob::setTiming(const Clock& clock, WaiterFactory waiter) {
     m_clock = &clock;
-    m_makeWaiter = std::move(waiter);
+    m_makeWaiter = waiter ? std::move(waiter) : [](const Clock& c) { return std::make_unique<RealWaiter>(c); };
 }
 
 bool RaceDayJob::start(const RaceDaySettings& settings, const MeetingTable& meetings, bool planOnly) {

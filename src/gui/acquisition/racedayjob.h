@@ -36,8 +36,8 @@ class RaceDayJob final : public QObject {
     ~RaceDayJob() override;
 
     // The clock and waiter of the runs from now on (tests replay a day with a stepping clock that
-    // must be safe to read from the window's thread).
-    void setTiming(const Clock& clock, WaiterFactory waiter);
+    // must be safe to read from the window's thread); no waiter: waiting in real time.
+    void setTiming(const Clock& clock, WaiterFactory waiter = {});
     const Clock& clock() const { return *m_clock; }
 
     // Starts a run of today's plan on a copy of the meeting table; planOnly shows the plan and the

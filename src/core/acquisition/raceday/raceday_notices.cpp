@@ -137,9 +137,11 @@ Grid ChangeListGrid(const std::vector<ChangeNotice>& stored, const std::vector<C
         const bool seen = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return *r.notice == n; });
         if (!seen) rows.push_back({&n, false});
     }
-    // "MM/dd hh:mm" sorts as text; within one announcement the race order.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (a.notice->when != b.notice->when) return a.notice->when > b.notice->when;
+    // By the time of day ("MM/dd hh:mm" or "hh:mm": one day's changes), then the race order.
+    auto timeOf = [](const std::string& when) { return when.size() >= 5 ? when.substr(when.size() - 5) : when; };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const std::string ta = timeOf(a.notice->when), tb = timeOf(b.notice->when);
+        if (ta != tb) return ta > tb;
         return a.notice->raceKey < b.notice->raceKey;
     });
     Grid grid({{"発表", 1050, Align::Center},
