@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,9 +187,15 @@ TEST(SlowRaceDayCli, WholeDemoDay) {
     }
     EXPECT_EQ(races, 36);
 
+    std::map<std::string, std::string> stored;
+    for (const auto& e : fs::recursive_directory_iterator(h.folders.odds)) {
+        if (e.is_regular_file()) stored[e.path().string()] = h.read(e.path().string());
+    }
     const CliRun again = runCli(h, "raceday --now 202406081800");
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_TRUE(has(again.out, " errors=0 notices=0\n")) << again.out;
+    // Nothing was added twice: every file of the live folder is as the first run left it.
+    for (const auto& [path, bytes] : stored) EXPECT_EQ(h.read(path), bytes) << path;
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ class ScreenshotTest : public QObject {
         QVERIFY(!pdk.isNull());
         QCOMPARE(pdk.width(), 399);  // 5985 twips
         QVERIFY(listed.contains(qs("frmPDK.png")));
+        // The same window in race-day mode (its plan only: the run writes nothing), and the day's
+        // change list.
+        QImage raceDay(QDir(shots).filePath(qs("frmPDK-raceday.png")));
+        QVERIFY(!raceDay.isNull());
+        QCOMPARE(raceDay.width(), 399);
+        QVERIFY(raceDay != pdk);
+        QVERIFY(listed.contains(qs("frmPDK-raceday.png")));
+        QVERIFY(!QImage(QDir(shots).filePath(qs("frmChanges.png"))).isNull());
+        QVERIFY(listed.contains(qs("frmChanges.png")));
         // The race window on that race, once per filled tab; the race card carries the winner's rank.
         QImage race(QDir(shots).filePath(qs("frmRACE.png")));
         QVERIFY(!race.isNull());

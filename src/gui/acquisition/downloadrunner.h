@@ -48,6 +48,10 @@ class DownloadRunner final : public QObject, private DownloadObserver {
     bool busy() const { return m_busy; }
     // Asks the running flow to stop before its next record and to skip the rest.
     void stop();
+    // The environment the flows run in: the window's control, this runner as their observer and
+    // the store's folders as of the last start. A long job started here may run flows of its own
+    // on it (race-day mode), so that it takes this runner's one worker too.
+    const DownloadEnvironment& environment() const { return *m_env; }
     // The result of the last finished flow (its meeting table, if any, is the session's by now).
     const FlowResult& lastResult() const { return m_result; }
 

@@ -24,6 +24,7 @@
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "gui/acquisition/frmchanges.h"
 #include "gui/acquisition/frmks.h"
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
@@ -116,6 +117,11 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
 }
 
 frmMain::~frmMain() {
+    // The download window goes before the controls it locks (its race-day run stops first).
+    if (m_pdkWindow) {
+        disconnect(m_pdkWindow, nullptr, this, nullptr);
+        delete m_pdkWindow;
+    }
     // The race window goes first, while the controls it unlocks still exist.
     if (m_raceWindow) {
         disconnect(m_raceWindow, nullptr, this, nullptr);
@@ -225,6 +231,7 @@ void frmMain::buildMenus() {
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("パドック"), this, &frmMain::openDownloadWindow);
+    options->addAction(QStringLiteral("本日の変更"), this, [this] { openChangeList(); });
     options->addAction(QStringLiteral("買い目ファイル出力"), this, [this] { OpenBetList(m_ctx, this); });
     options->addSeparator();
     options->addAction(QStringLiteral("Brindlex"), this, &frmMain::runBrindlex);
@@ -464,8 +471,89 @@ DownloadRunner::DayListRebuild frmMain::dayListRebuild() {
 }
 
 void frmMain::openDownloadWindow() {
-    frmPDK window(m_ctx, dayListRebuild(), this);
-    window.exec();
+    if (!m_pdkWindow) {
+        m_pdkWindow = new frmPDK(m_ctx, dayListRebuild(), this);
+        m_pdkWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_pdkWindow->setWindowModality(Qt::ApplicationModal);
+        connect(m_pdkWindow, &frmPDK::changesNoticed, this, &frmMain::changesNoticed);
+        connect(m_pdkWindow, &frmPDK::raceDayFetched, this, &frmMain::raceDayFetched);
+        connect(m_pdkWindow, &frmPDK::raceDayRunningChanged, this, [this](bool running) {
+            // Never two download streams: the meeting-information download waits meanwhile.
+            m_raceDayRunning = running;
+            updateLocks();
+        });
+        connect(m_pdkWindow, &QObject::destroyed, this, [this] {
+            m_raceDayRunning = false;
+            updateLocks();
+        });
+    }
+    m_pdkWindow->show();
+    m_pdkWindow->raise();
+    m_pdkWindow->activateWindow();
+}
+
+frmPDK* frmMain::downloadWindow() const { return m_pdkWindow; }
+
+void frmMain::openChangeList(const std::string& date) {
+    const std::string day = date.empty() ? TodayText(m_ctx.session.clock()) : date;
+    if (!m_changesWindow) m_changesWindow = new frmChanges(m_ctx, this);
+    if (m_changesWindow->date() != day || m_changesWindow->isHidden()) m_changesWindow->showDay(day);
+    m_changesWindow->show();
+}
+
+frmChanges* frmMain::changeList() const { return m_changesWindow; }
+
+void frmMain::changesNoticed(const QString& date, const std::vector<ChangeNotice>& notices) {
+    if (notices.empty()) return;
+    QString text = QStringLiteral("本日の変更 ") + qs(ChangeNoticeText(notices.back()));
+    if (notices.size() > 1) text += QStringLiteral(" ほか%1件").arg(notices.size() - 1);
+    m_status->setPanel(1, text);
+    // The list comes up without taking the focus from the window in use.
+    if (!m_changesWindow) {
+        m_changesWindow = new frmChanges(m_ctx, this);
+        m_changesWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    m_changesWindow->addFresh(date.toStdString(), notices);
+    m_changesWindow->show();
+
+    // A change of the weather and going names the day and course only.
+    auto concerns = [&notices](const std::string& raceKey) {
+        return std::any_of(notices.begin(), notices.end(), [&](const ChangeNotice& n) {
+            return !n.raceKey.empty() && raceKey.compare(0, n.raceKey.size(), n.raceKey) == 0;
+        });
+    };
+    if (m_raceWindow && concerns(m_raceWindow->data().raceKey)) reloadRaceWindow();
+    if (m_oddsWindow && m_oddsWindow->race() && concerns(m_oddsWindow->race()->raceKey)) refreshOddsWindow();
+}
+
+void frmMain::raceDayFetched(const RaceDayFetchReport& report) {
+    if (!report.succeeded || report.tally.stored == 0) return;
+    const PlannedFetch& f = report.fetch;
+    if (f.kind == RaceDayFetchKind::Odds && m_oddsWindow && m_oddsWindow->race() &&
+        m_oddsWindow->race()->raceKey == f.key) {
+        refreshOddsWindow();
+    }
+    if (f.kind == RaceDayFetchKind::Results && m_raceWindow &&
+        std::find(f.races.begin(), f.races.end(), m_raceWindow->data().raceKey) != f.races.end()) {
+        reloadRaceWindow();
+    }
+}
+
+void frmMain::reloadRaceWindow() {
+    if (!m_raceWindow) return;
+    const std::string key = m_raceWindow->data().raceKey;
+    if (key.empty()) return;
+    m_raceWindow->showRace(RaceDayDir(key), key);
+}
+
+void frmMain::refreshOddsWindow() {
+    if (!m_oddsWindow) return;
+    // A build in progress may have read the store before the fetch: refresh once it is shown.
+    if (m_oddsWindow->busy()) {
+        m_oddsRefreshPending = true;
+        return;
+    }
+    m_oddsWindow->refresh();
 }
 
 void frmMain::openMeetingInfoDownload() {
@@ -490,7 +578,14 @@ frmRACE* frmMain::raceWindow() const { return m_raceWindow; }
 void frmMain::openOddsWindow() {
     const RaceState& race = m_ctx.session.race();
     if (!race.hasOdds()) return;
-    if (!m_oddsWindow) m_oddsWindow = new frmODDS(m_ctx, this);
+    if (!m_oddsWindow) {
+        m_oddsWindow = new frmODDS(m_ctx, this);
+        connect(m_oddsWindow, &frmODDS::busyChanged, this, [this](bool busy) {
+            if (busy || !m_oddsRefreshPending) return;
+            m_oddsRefreshPending = false;
+            m_oddsWindow->refresh();
+        });
+    }
     m_oddsWindow->showRace(race.dayDir, race.raceKey, race.oddsKey);
 }
 
@@ -518,6 +613,7 @@ void frmMain::updateLocks() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_frame1, m_frame2, m_upDown, m_buttonRow}) {
         w->setEnabled(!m_raceWindowBusy);
     }
+    m_buttons[7]->setEnabled(!m_raceDayRunning);
     // The lists also wait for a picked race.
     const bool lists = !m_raceWindowBusy && !m_raceJob.busy();
     m_days->setEnabled(lists);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/acquisition/raceday/raceday_runner.h"
 #include "core/app/main_window_data.h"
 #include "core/race/race_state.h"
 #include "gui/acquisition/downloadrunner.h"
@@ -35,6 +36,8 @@ class frmINFO;
 class frmPay;
 class frmTOKU;
 class frmYosou;
+class frmPDK;
+class frmChanges;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -83,7 +86,12 @@ class frmMain final : public QMainWindow {
     // How a download window lists this window's meeting days again.
     DownloadRunner::DayListRebuild dayListRebuild();
     void openSettingsDialog();
+    // The download window (modal; modeless while its race-day mode runs), one at a time.
     void openDownloadWindow();
+    frmPDK* downloadWindow() const;
+    // "本日の変更" on day `date` (yyyymmdd; empty: today).
+    void openChangeList(const std::string& date = {});
+    frmChanges* changeList() const;
     void openMeetingInfoDownload();
     // Button 0: the race window on the loaded race (opened when needed); nothing without runners.
     void openRaceWindow();
@@ -127,6 +135,12 @@ class frmMain final : public QMainWindow {
     // Locks the day and race controls while the race window builds a race of this window.
     void lockWhileBuilding(bool busy);
     void updateLocks();
+    // Race-day mode's news: the status bar and the change list tell of new changes; the open
+    // race and odds windows of a race concerned load it again.
+    void changesNoticed(const QString& date, const std::vector<ChangeNotice>& notices);
+    void raceDayFetched(const RaceDayFetchReport& report);
+    void reloadRaceWindow();
+    void refreshOddsWindow();
 
     AppContext& m_ctx;
     std::unique_ptr<JvLink> m_jvLink;
@@ -151,6 +165,10 @@ class frmMain final : public QMainWindow {
     QPointer<frmTOKU> m_tokuWindow;
     QPointer<frmINFO> m_infoWindow;
     QPointer<frmYosou> m_yosouWindow;
+    QPointer<frmPDK> m_pdkWindow;
+    QPointer<frmChanges> m_changesWindow;
+    bool m_oddsRefreshPending = false;  // a refresh asked for while the odds window was busy
+    bool m_raceDayRunning = false;
     bool m_raceWindowBusy = false;  // the race window is building its race
 
     std::vector<std::string> m_dayRows;

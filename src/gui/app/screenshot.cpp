@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/app/session.h"
+#include "gui/acquisition/frmchanges.h"
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
@@ -244,6 +246,29 @@ void openBetWindows(AppContext& ctx, frmMain& main) {
     OpenVoteLog(ctx, &main).balance();
 }
 
+// The download window in race-day mode on the current racing day (the one shown when there is
+// none), as DIR/frmPDK-raceday.png, and that day's change list as DIR/frmChanges.png. The run is
+// read-only: race-day mode shows its plan and the stored progress and fetches nothing.
+int raceDayShots(AppContext& ctx, frmMain& main, frmPDK& pdk, FixedClock& clock, const std::string& raceKey,
+                 const QString& dir) {
+    const MeetingTable& meetings = ctx.session.meetings();
+    std::string day = meetings.Count() > 0 ? meetings.meeting(1).xDate : std::string();
+    if (day.size() != 8 && raceKey.size() >= 8) day = raceKey.substr(0, 8);
+    const QString d = QString::fromStdString(day);
+    if (d.size() == 8) clock.set({d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt(), 12, 58, 20});
+    pdk.raceDay().setTiming(clock);
+    int failures = 0;
+    pdk.startRaceDay();
+    settle([&] { return pdk.raceDayRunning() || pdk.busy(); });
+    if (!save(pdk, QDir(dir).filePath(QStringLiteral("frmPDK-raceday.png")))) ++failures;
+    main.openChangeList(day);
+    if (frmChanges* changes = main.changeList()) {
+        settle([&] { return changes->busy(); });
+        if (!save(*changes, QDir(dir).filePath(QStringLiteral("frmChanges.png")))) ++failures;
+    }
+    return failures;
+}
+
 }  // namespace
 
 int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
@@ -254,8 +279,11 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     main.showNewestRace();
     main.waitForRace();
     // Windows later versions add open here, so their pictures are taken too.
+    FixedClock raceDayClock(ctx.session.clock().now());
     std::vector<std::unique_ptr<QWidget>> companions;
-    companions.push_back(std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main));
+    auto download = std::make_unique<frmPDK>(ctx, main.dayListRebuild(), &main);
+    frmPDK& pdk = *download;
+    companions.push_back(std::move(download));
     for (const auto& w : companions) w->show();
     frmRACE* race = openRaceWindow(main);
     frmODDS* odds = openOddsWindow(main);
@@ -274,6 +302,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     failures += MeetingWindowTabShots(main, dir);
     if (race) failures += predictionTabShots(*race, dir);
     failures += yosouShots(main, race ? race->data().raceKey : std::string(), dir);
+    failures += raceDayShots(ctx, main, pdk, raceDayClock, race ? race->data().raceKey : std::string(), dir);
     return failures == 0 ? 0 : 1;
 }
 

@@ -271,6 +271,25 @@ TEST_F(RaceDayRunnerTest, ServiceKeyFailureIsRetriedUntilTheServiceAnswers) {
     EXPECT_LT(MinuteOfDay(rec.reports.back().at), hm(9, 30));
 }
 
+// The change list: each change once (a fresh one is also in the store by the time the list is
+// read), the latest first whichever way the time is written, only the fresh ones marked.
+TEST(RaceDayNoticesTest, ChangeListShowsEachChangeOnceLatestFirst) {
+    const ChangeNotice scratch{"AV", "202406080503", "03 HORSE", "出走取消", "06/08 08:15"};
+    const ChangeNotice post{"TC", "202406080502", "", "発走時刻変更 10:35→10:45", "06/08 10:00"};
+    const ChangeNotice weather{"WE", "2024060805", "", "天候・馬場 天候晴 芝良 ダ良", "08:00"};
+    const ChangeNotice jockey{"JC", "202406080504", "05 OTHER", "騎手変更 A→B", "06/08 09:00"};
+    const Grid g = ChangeListGrid({weather, scratch, post, jockey}, {post});
+    ASSERT_EQ(g.rowCount(), 4u);
+    std::vector<std::string> order;
+    for (std::size_t r = 0; r < g.rowCount(); ++r) order.push_back(g.text(r, 0) + " " + g.text(r, 1));
+    EXPECT_EQ(order, (std::vector<std::string>{"06/08 10:00 東京2R", "06/08 09:00 東京4R", "06/08 08:15 東京3R",
+                                               "08:00 東京"}));
+    EXPECT_EQ(g.text(2, 2), "03 HORSE");
+    EXPECT_EQ(g.text(0, 3), "発走時刻変更 10:35→10:45");
+    for (std::size_t r = 0; r < g.rowCount(); ++r) EXPECT_EQ(g.cell(r, 0).bold, r == 0) << r;
+    EXPECT_EQ(ChangeListGrid({}, {jockey, jockey}).rowCount(), 1u);
+}
+
 TEST(RaceDayNoticesTest, NewChangesAreTheOnesNotKnownBefore) {
     DownloadHarness h;
     const std::string day = "2024/20240608/";

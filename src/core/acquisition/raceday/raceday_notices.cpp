@@ -113,13 +113,56 @@ std::vector<ChangeNotice> NewChanges(const KnownChanges& before, const KnownChan
     return out;
 }
 
-std::string ChangeNoticeText(const ChangeNotice& notice) {
+std::string ChangeNoticePlace(const ChangeNotice& notice) {
     std::string where;
     if (notice.raceKey.size() >= 10) where = BabaName(notice.raceKey.substr(8, 2));
     if (notice.raceKey.size() >= 12) {
         const std::string race = notice.raceKey.substr(10, 2);
         if (IsDigits(race, 2)) where += std::to_string((race[0] - '0') * 10 + (race[1] - '0')) + "R";
     }
+    return where;
+}
+
+Grid ChangeListGrid(const std::vector<ChangeNotice>& stored, const std::vector<ChangeNotice>& fresh) {
+    struct Row {
+        const ChangeNotice* notice;
+        bool fresh;
+    };
+    std::vector<Row> rows;
+    for (const ChangeNotice& n : fresh) {
+        const bool seen = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return *r.notice == n; });
+        if (!seen) rows.push_back({&n, true});
+    }
+    for (const ChangeNotice& n : stored) {
+        const bool seen = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return *r.notice == n; });
+        if (!seen) rows.push_back({&n, false});
+    }
+    // By the time of day ("MM/dd hh:mm" or "hh:mm": one day's changes), then the race order.
+    auto timeOf = [](const std::string& when) { return when.size() >= 5 ? when.substr(when.size() - 5) : when; };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const std::string ta = timeOf(a.notice->when), tb = timeOf(b.notice->when);
+        if (ta != tb) return ta > tb;
+        return a.notice->raceKey < b.notice->raceKey;
+    });
+    Grid grid({{"発表", 1050, Align::Center},
+               {"レース", 900, Align::Left},
+               {"馬", 2100, Align::Left},
+               {"変更内容", 3600, Align::Left}});
+    for (const Row& r : rows) {
+        const std::size_t row =
+            grid.addRow({r.notice->when, ChangeNoticePlace(*r.notice), r.notice->horse, r.notice->what});
+        if (!r.fresh) continue;
+        for (std::size_t c = 0; c < grid.columnCount(); ++c) {
+            Cell& cell = grid.cell(row, c);
+            cell.bold = true;
+            cell.back = Rgb{0xFFFFC0};
+        }
+    }
+    return grid;
+}
+
+std::string ChangeNoticeText(const ChangeNotice& notice) {
+    const std::string where = ChangeNoticePlace(notice);
     std::string line = notice.when + " " + where;
     if (!notice.horse.empty()) line += " " + notice.horse;
     return line + " " + notice.what;

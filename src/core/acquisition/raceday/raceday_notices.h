@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/grid/grid.h"
 #include "core/records/folders.h"
 
 namespace velbrook {
@@ -33,5 +34,12 @@ std::vector<ChangeNotice> NewChanges(const KnownChanges& before, const KnownChan
 
 // A notice as one line: "<when> <course><race>R <horse> <what>".
 std::string ChangeNoticeText(const ChangeNotice& notice);
+// Where a change belongs: "<course><race>R", or the course alone for the weather and going.
+std::string ChangeNoticePlace(const ChangeNotice& notice);
+
+// The day's changes as the change list shows them: the stored ones and the `fresh` ones (those
+// that arrived while race-day mode ran, shown bold on a light background), each once, the latest
+// announcement first.
+Grid ChangeListGrid(const std::vector<ChangeNotice>& stored, const std::vector<ChangeNotice>& fresh);
 
 }  // namespace velbrook
