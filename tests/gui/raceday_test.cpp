@@ -16,6 +16,8 @@
 #include "core/acquisition/download/download_flows.h"
 #include "core/app/session.h"
 #include "core/odds/odds_lists.h"
+#include "core/race/load_race.h"
+#include "core/records/change_records.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_settings.h"
 #include "gui/acquisition/frmchanges.h"
@@ -228,6 +230,7 @@ class RaceDayTest : public QObject {
         const UmaMark marks = odds.marks();
         QVERIFY(!(marks == UmaMark{}));
         QSignalSpy raceShown(main.raceWindow(), &frmRACE::shown);
+        const QString trackPanel = main.panels().panel(2);
         QSignalSpy oddsShown(&odds, &frmODDS::shown);
 
         main.openDownloadWindow();
@@ -294,6 +297,12 @@ class RaceDayTest : public QObject {
         QVERIFY(odds.timeOption(2).isChecked());
         QVERIFY(odds.marks() == marks);
         QCOMPARE(main.raceWindow()->data().raceKey, tcKey);
+        // The main window's picked race too: its track panel gains the new post time.
+        vHasso hasso;
+        QVERIFY(hasso.Jv_Open(session.folders().odds + RaceDayDir(tcKey) + "TC" + tcKey + ".txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(main.panels().panel(2) != trackPanel && !main.raceLoading(), 30000);
+        QVERIFY2(main.panels().panel(2).contains(QString::fromStdString(hasso.HassoTime())),
+                 qPrintable(main.panels().panel(2)));
 
         // Stop: everything stored stays as it is.
         const auto race = treeOf(session.folders().race);

@@ -43,7 +43,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
+#include "gui/widgets/menubar.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 
@@ -522,6 +522,7 @@ void frmMain::changesNoticed(const QString& date, const std::vector<ChangeNotice
             return !n.raceKey.empty() && raceKey.compare(0, n.raceKey.size(), n.raceKey) == 0;
         });
     };
+    if (concerns(m_raceKey.toStdString())) reloadPickedRace();
     if (m_raceWindow && concerns(m_raceWindow->data().raceKey)) reloadRaceWindow();
     if (m_oddsWindow && m_oddsWindow->race() && concerns(m_oddsWindow->race()->raceKey)) refreshOddsWindow();
 }
@@ -533,10 +534,23 @@ void frmMain::raceDayFetched(const RaceDayFetchReport& report) {
         m_oddsWindow->race()->raceKey == f.key) {
         refreshOddsWindow();
     }
-    if (f.kind == RaceDayFetchKind::Results && m_raceWindow &&
-        std::find(f.races.begin(), f.races.end(), m_raceWindow->data().raceKey) != f.races.end()) {
-        reloadRaceWindow();
-    }
+    auto resultsOf = [&f](const std::string& key) {
+        return f.kind == RaceDayFetchKind::Results && std::find(f.races.begin(), f.races.end(), key) != f.races.end();
+    };
+    if (resultsOf(m_raceKey.toStdString())) reloadPickedRace();
+    if (m_raceWindow && resultsOf(m_raceWindow->data().raceKey)) reloadRaceWindow();
+}
+
+void frmMain::reloadPickedRace() {
+    const std::string key = m_raceKey.toStdString();
+    if (key.empty()) return;
+    m_raceJob.start([folders = m_ctx.session.folders(), settings = m_ctx.session.settings(),
+                     key] { return LoadRace(folders, settings, RaceDayDir(key), key); },
+                    [this](RaceState race) {
+                        m_ctx.session.setRace(std::move(race));
+                        m_grid->setGrid(m_ctx.session.race().mainGrid);
+                        m_status->setPanel(2, qs(m_ctx.session.race().panel2));
+                    });
 }
 
 void frmMain::reloadRaceWindow() {

@@ -140,6 +140,9 @@ class frmMain final : public QMainWindow {
     void changesNoticed(const QString& date, const std::vector<ChangeNotice>& notices);
     void raceDayFetched(const RaceDayFetchReport& report);
     void reloadRaceWindow();
+    // Loads the picked race again (after a change or results were stored) without opening or
+    // closing any window: the runner grid and the track panel follow the store.
+    void reloadPickedRace();
     void refreshOddsWindow();
 
     AppContext& m_ctx;

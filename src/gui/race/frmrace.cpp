@@ -36,7 +36,7 @@
 #include "gui/widgets/frmprint.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
+#include "gui/widgets/menubar.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 

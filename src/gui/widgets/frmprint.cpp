@@ -19,7 +19,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/gridview.h"
-#include "gui/widgets/notbuilt.h"
+#include "gui/widgets/menubar.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 

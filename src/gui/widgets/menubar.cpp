@@ -1,4 +1,4 @@
-#include "gui/widgets/notbuilt.h"
+#include "gui/widgets/menubar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -7,23 +7,6 @@
 #include <QWidget>
 
 namespace velbrook::gui {
-
-namespace {
-
-QString notBuiltText() { return QStringLiteral("この画面はまだ作られていません"); }
-
-}  // namespace
-
-void DisableUntilBuilt(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(notBuiltText());
-}
-
-void DisableUntilBuilt(QAction* action) {
-    action->setEnabled(false);
-    action->setToolTip(notBuiltText());
-    action->setStatusTip(notBuiltText());
-}
 
 QAction* FindMenuAction(const QMenuBar& bar, const QString& text) {
     for (QAction* top : bar.actions()) {

@@ -8,10 +8,6 @@ class QWidget;
 
 namespace velbrook::gui {
 
-// A control or menu item of a window that does not exist yet: disabled, with a tool tip saying so.
-void DisableUntilBuilt(QWidget* control);
-void DisableUntilBuilt(QAction* action);
-
 // The menu bar's item with this text, at the top level or one menu down; nullptr when none.
 QAction* FindMenuAction(const QMenuBar& bar, const QString& text);
 
