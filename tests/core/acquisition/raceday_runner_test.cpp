@@ -314,6 +314,9 @@ TEST(RaceDayNoticesTest, NewChangesAreTheOnesNotKnownBefore) {
     EXPECT_EQ(notices[4].what.rfind("騎手変更", 0), 0u);
     EXPECT_EQ(notices[5].what.rfind("コース変更", 0), 0u);
     EXPECT_EQ(notices[0].what.rfind("天候・馬場", 0), 0u);
+    // The weather record holds the time of day only; the notice carries the day as the others do.
+    EXPECT_EQ(notices[0].when, "06/08 08:00");
+    EXPECT_EQ(notices[1].when, "06/08 12:30");
     EXPECT_EQ(ChangeNoticeText(notices[3]), "06/08 08:15 東京3R 03 HORSE 出走取消");
 
     // Read again unchanged: nothing new. A newer record in a file is news; the rest is not.

@@ -37,12 +37,16 @@ void readWeather(const fs::path& path, const std::string& date, KnownChanges& ou
     const std::string name = path.filename().string();
     // WE + yyyymmdd + course + .txt
     const std::string course = name.size() >= 12 ? name.substr(10, 2) : std::string();
+    // The weather record gives the time of day only; the day is the folder's, as the other
+    // changes show it ("MM/dd hh:mm").
+    const std::string monthDay = date.size() == 8 ? date.substr(4, 2) + "/" + date.substr(6, 2) + " " : std::string();
     for (int n = 1; n <= we.Count(); ++n) {
         if (!we.Jv_Read(n)) continue;
+        const std::string time = we.HappyoTime();
         ChangeNotice notice{"WE", date + course, "",
                             "天候・馬場 天候" + arrow(we.TenkoBefore(), we.Tenko()) + " 芝" +
                                 arrow(we.SibaBefore(), we.Siba()) + " ダ" + arrow(we.DirtBefore(), we.Dirt()),
-                            we.HappyoTime()};
+                            time.empty() ? time : monthDay + time};
         out.emplace(identity(name, we), std::move(notice));
     }
     we.Jv_Close();
