@@ -327,7 +327,8 @@ class Builder {
                 n = uniqueCandidate();
             } else {
                 n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings());
-                if (attempt >= 24) n = m_rng.pick(horseNameHeads()) + (attempt % 2 ? "Ⅱ" : "Ⅲ") + std::to_string(attempt);
+                if (attempt >= 24)
+                    n = m_rng.pick(horseNameHeads()) + (attempt % 2 ? "Ⅱ" : "Ⅲ") + std::to_string(attempt);
             }
             if (n.size() > 27) continue;
             if (used.insert(n).second) return n;
@@ -373,8 +374,8 @@ class Builder {
                 h.retireDay = debut + m_rng.range(2 * 365, 5 * 365);
                 h.trainer = activeTrainer(debut, m_w.trainers.size());
                 // owners registered by the foal's year
-                const int owners = std::clamp(160 + 40 * (birthYear + 2 - firstYear), 160,
-                                              static_cast<int>(m_w.owners.size()));
+                const int owners =
+                    std::clamp(160 + 40 * (birthYear + 2 - firstYear), 160, static_cast<int>(m_w.owners.size()));
                 h.owner = m_rng.range(0, owners - 1);
                 h.breederCode = std::to_string(300000 + m_rng.range(0, 499));
                 h.breeder = m_rng.pick(ownerWords()) + "牧場";
@@ -595,8 +596,8 @@ class Builder {
             run.umaban = i + 1;
             run.wak = Wakjun(run.umaban, n);
             do {
-                run.jockey = m_long ? m_rng.pick(m_activeJockeys)
-                                    : m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
+                run.jockey =
+                    m_long ? m_rng.pick(m_activeJockeys) : m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
             } while (jockeysUsed.count(run.jockey));
             jockeysUsed.insert(run.jockey);
             int age = ageOn(h, race.key.date);
@@ -609,8 +610,8 @@ class Builder {
             h.lastWeight = weight;
             double suit = ((h.surface == 'D') == race.isDirt()) ? 0.4 : -0.2;
             const Person& j = m_w.jockeys[static_cast<std::size_t>(run.jockey)];
-            double rating =
-                h.ability + ageAbility(h, race.key.date) + suit + j.skill * 0.5 + m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
+            double rating = h.ability + ageAbility(h, race.key.date) + suit + j.skill * 0.5 +
+                            m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
             run.winProb = std::exp(1.4 * (rating + 0.25 * m_rng.normal()));
             sumExp += run.winProb;
             run.strength = rating + 0.9 * m_rng.normal();

@@ -68,7 +68,7 @@ struct Horse {
     int lastWeight = 0;
     long long lastRunDay = -1000;
     long long retireDay = 1LL << 40;  // runs no race after this day
-    std::vector<int> runs;  // indexes of Runner entries in DemoWorld::runs, oldest first
+    std::vector<int> runs;            // indexes of Runner entries in DemoWorld::runs, oldest first
 };
 
 struct Runner {
