@@ -296,7 +296,12 @@ BENCHMARK(BM_FillAllRuns)->Unit(benchmark::kMillisecond);
 
 void BM_FillAllRuns_Floor(benchmark::State& state) {
     SCALE_OR_SKIP(s);
-    const std::vector<std::string> files = filesOf(HorseFolder(s.folders, s.ketto).path, "SE");
+    // each past run and its race's programme record
+    std::vector<std::string> files = filesOf(HorseFolder(s.folders, s.ketto).path, "SE");
+    for (std::size_t i = 0, n = files.size(); i < n; ++i) {
+        const std::string key = fs::path(files[i]).filename().string().substr(12, 12);
+        if (const StorePath ra = RaceFilePath(s.folders, RaceArea::Race, "RA", key)) files.push_back(ra.path);
+    }
     for (auto _ : state) benchmark::DoNotOptimize(readRaw(files));
     state.counters["files"] = static_cast<double>(files.size());
 }
