@@ -414,14 +414,15 @@ void frmMain::pressButton(int index) {
         case 2:
             openModeless<frmFUKU>(m_fukuWindow);
             break;
+        case 3:
+            openPredictionWindow();
+            break;
         case 4:
             openModeless<frmPay>(m_payWindow);
             break;
         case 5:
             openModeless<frmTOKU>(m_tokuWindow);
             break;
-        case 3:
-            openPredictionWindow();
         case 6:
             OpenVoteLog(m_ctx, this);
             break;
