@@ -26,6 +26,7 @@
 #include "core/race/horse_history.h"
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
+#include "core/records/atomic_file.h"
 #include "core/registrations/toku.h"
 #include "core/store/store_layout.h"
 #include "core/text/clock.h"
@@ -462,8 +463,9 @@ void BM_FirstDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDownload)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Floor: as many files of a record's size created raw (open, write, close) in day folders of 500.
-void BM_FirstDownload_Floor(benchmark::State& state) {
+// Floor: as many files of a record's size created raw (open, write, close) in day folders of 500;
+// with `synced` the run ends with one flush of the file system, as the download's does.
+void BM_FirstDownload_Floor(benchmark::State& state, bool synced) {
     SCALE_OR_SKIP(s);
     const fs::path root = scratch() / "raw";
     const long long files = g_downloadFiles ? g_downloadFiles : 60000;
@@ -486,10 +488,15 @@ void BM_FirstDownload_Floor(benchmark::State& state) {
             benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
             ::close(fd);
         }
+        if (synced) SyncFileSystem(root);
     }
     state.counters["files"] = static_cast<double>(files);
 }
-BENCHMARK(BM_FirstDownload_Floor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstDownload_Floor, raw, false)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstDownload_Floor, raw_then_synced, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace velbrook
