@@ -28,6 +28,10 @@ int runDemo(Context& ctx, const DemoArgs& args) {
     store.world = args.options;
     TerminalObserver observer(ctx.err, ::isatty(STDERR_FILENO) == 1);
     store.observer = &observer;
+    store.progress = [&ctx, &observer](const std::string& what) {
+        observer.clearLine();
+        ctx.err << what << "\n" << std::flush;
+    };
     store.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
     store.stepDone = [&](const std::string& name, const FlowResult& r) {
         observer.clearLine();

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <memory>
@@ -9,13 +11,23 @@
 
 namespace velbrook::cli {
 
+namespace {
+constexpr long long kShortHistoryWeeks = 104;
+}
+
 void addDemoOptions(CLI::App& sub, demo::DemoOptions& options) {
     addCountOption(
         sub, "--seed", [&options](long long n) { options.seed = static_cast<std::uint64_t>(n); }, 0, 1LL << 62,
         "the generator's seed: the same seed, the same feed (default 1)");
     addCountOption(
-        sub, "--weeks", [&options](long long n) { options.weeks = static_cast<int>(n); }, 0, 104,
-        "weeks of results before the racing week (default 26)");
+        sub, "--weeks",
+        [&options](long long n) {
+            options.weeks = static_cast<int>(n);
+            options.longHistory = n > kShortHistoryWeeks;
+        },
+        0, 1040,
+        "weeks of results before the racing week (default 26); more than 104 make years of racing, with "
+        "horses foaled, raced and retired and riders starting and retiring");
 }
 
 struct DemoFeedArgs {
@@ -33,7 +45,11 @@ int runDemoFeed(Context& ctx, const DemoFeedArgs& args) {
     auto start = std::chrono::steady_clock::now();
     demo::DemoFeedSummary summary;
     std::string error;
-    if (!demo::generateDemoFeed(options, out, summary, &error)) {
+    const bool tty = ::isatty(STDERR_FILENO) == 1;
+    const auto progress = [&ctx, tty](int done, int total) {
+        ctx.err << "writing the feed: day " << done << " of " << total << (tty ? "\r" : "\n") << std::flush;
+    };
+    if (!demo::generateDemoFeed(options, out, summary, &error, progress)) {
         ctx.err << "velbrook-cli demo-feed: " << error << "\n";
         return 1;
     }

@@ -538,17 +538,21 @@ BnData ownerData(const DemoWorld& w, int owner, const std::string& asOfDate) {
     d.fukusyoku = o.fukusyoku;
     int year = std::stoi(asOfDate.substr(0, 4));
     d.setYear = {year, 0};
-    for (const Runner& run : w.runs) {
-        const Race& r = w.races[static_cast<std::size_t>(run.race)];
-        if (r.key.date >= asOfDate || run.ijo == '1') continue;
-        if (w.horses[static_cast<std::size_t>(run.horse)].owner != owner) continue;
-        auto s = static_cast<std::size_t>(placingSlot(run));
-        if (std::stoi(r.key.date.substr(0, 4)) == year) {
-            d.chaku[0][s]++;
-            d.honsyokin[0] += run.prize;
+    // By the owner's horses rather than every run: a long history has hundreds of thousands.
+    for (const Horse& h : w.horses) {
+        if (h.owner != owner) continue;
+        for (int idx : h.runs) {
+            const Runner& run = w.runs[static_cast<std::size_t>(idx)];
+            const Race& r = w.races[static_cast<std::size_t>(run.race)];
+            if (r.key.date >= asOfDate || run.ijo == '1') continue;
+            auto s = static_cast<std::size_t>(placingSlot(run));
+            if (std::stoi(r.key.date.substr(0, 4)) == year) {
+                d.chaku[0][s]++;
+                d.honsyokin[0] += run.prize;
+            }
+            d.chaku[1][s]++;
+            d.honsyokin[1] += run.prize;
         }
-        d.chaku[1][s]++;
-        d.honsyokin[1] += run.prize;
     }
     return d;
 }

@@ -27,8 +27,9 @@ int minutesOf(const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 6
 
 class Publisher {
   public:
-    Publisher(const DemoWorld& w, const FeedWriter& writer, DemoFeedSummary& summary, std::string* error)
-        : m_w(w), m_writer(writer), m_summary(summary), m_error(error) {}
+    Publisher(const DemoWorld& w, const FeedWriter& writer, DemoFeedSummary& summary, std::string* error,
+              const DemoFeedProgress& progress)
+        : m_w(w), m_writer(writer), m_summary(summary), m_error(error), m_progress(progress) {}
 
     bool run() {
         m_summary = DemoFeedSummary{};
@@ -75,7 +76,13 @@ class Publisher {
 
     // Earlier weeks: final results, published on the Monday after each weekend.
     bool history() {
+        // long history: each Sunday's registrations for the weekend after, in that Sunday's file
+        std::map<std::string, std::vector<std::string>> tkBySunday;
+        for (const auto& [sunday, tk] : m_w.historyTk) tkBySunday[sunday].push_back(buildTK(tk));
+        const int total = static_cast<int>(m_w.days.size());
+        int done = 0;
         for (const RaceDay& day : m_w.days) {
+            if (m_progress && ++done % 20 == 0) m_progress(done, total);
             if (day.races.empty()) continue;
             const Race& first = m_w.races[static_cast<std::size_t>(day.races.front())];
             if (thisWeek(first)) continue;
@@ -83,6 +90,9 @@ class Publisher {
             std::string monday = shiftDate(day.date, weekdayOf(*d) == 6 ? 2 : 1);
             std::vector<std::string> recs;
             for (int ri : day.races) appendRace(recs, m_w.races[static_cast<std::size_t>(ri)], '7', '7', '2', monday);
+            if (auto tk = tkBySunday.find(day.date); tk != tkBySunday.end()) {
+                recs.insert(recs.end(), tk->second.begin(), tk->second.end());
+            }
             if (!stored("RACE", stamp(monday, 12 * 60 + (weekdayOf(*d) == 6 ? 0 : 1)), std::move(recs), "R" + day.date))
                 return false;
         }
@@ -357,19 +367,21 @@ class Publisher {
     const FeedWriter& m_writer;
     DemoFeedSummary& m_summary;
     std::string* m_error;
+    const DemoFeedProgress& m_progress;
 };
 
 }  // namespace
 
-bool writeDemoFeed(const DemoWorld& world, const FeedWriter& writer, DemoFeedSummary& summary, std::string* error) {
-    return Publisher(world, writer, summary, error).run();
+bool writeDemoFeed(const DemoWorld& world, const FeedWriter& writer, DemoFeedSummary& summary, std::string* error,
+                   const DemoFeedProgress& progress) {
+    return Publisher(world, writer, summary, error, progress).run();
 }
 
 bool generateDemoFeed(const DemoOptions& options, const std::string& feedFolder, DemoFeedSummary& summary,
-                      std::string* error) {
+                      std::string* error, const DemoFeedProgress& progress) {
     DemoWorld world = buildDemoWorld(options);
     FeedWriter writer(feedFolder);
-    return writeDemoFeed(world, writer, summary, error);
+    return writeDemoFeed(world, writer, summary, error, progress);
 }
 
 }  // namespace velbrook::demo

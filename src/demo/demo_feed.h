@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "demo/demo_world.h"
@@ -25,11 +26,13 @@ struct DemoFeedSummary {
 // as "RCVN", odds snapshots per race ("0B30"), results ("0B12"), data-mining ("0B13") and
 // race-day changes ("0B14") per date, each announced when the service would announce it.
 // Returns false with *error on the first file that cannot be written.
+// progress, when given, is told the racing days written so far and their number.
+using DemoFeedProgress = std::function<void(int done, int total)>;
 bool writeDemoFeed(const DemoWorld& world, const FeedWriter& writer, DemoFeedSummary& summary,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, const DemoFeedProgress& progress = {});
 
 // buildDemoWorld and writeDemoFeed in one go.
 bool generateDemoFeed(const DemoOptions& options, const std::string& feedFolder, DemoFeedSummary& summary,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, const DemoFeedProgress& progress = {});
 
 }  // namespace velbrook::demo

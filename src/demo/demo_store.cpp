@@ -25,6 +25,14 @@ constexpr const char* kDemoFeedFolder = "demo-feed";
 // Folders of a demo store, inside the program folder (used when the settings name none).
 constexpr std::array<const char*, 5> kDemoFolders{"JRA-VAN/RACE/", "JRA-VAN/MASTER/", "JRA-VAN/ODDS/", "BET/", "LOG/"};
 
+// Beside the feed: the options of a feed written to its end.
+constexpr const char* kFeedDoneMarker = "demo-feed.done";
+
+std::string feedSignature(const DemoOptions& o) {
+    return "date=" + o.date + "\nseed=" + std::to_string(o.seed) + "\nweeks=" + std::to_string(o.weeks) +
+           "\nhorses=" + std::to_string(o.horses) + "\nlong=" + (o.longHistory ? "1" : "0") + "\n";
+}
+
 std::string stampOf(const LocalDateTime& t) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
@@ -117,18 +125,34 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
         }
     }
 
-    // The feed.
+    // The feed: kept when a run with the same options wrote it to its end.
     result.feed = fs::path(programFolder) / kDemoFeedFolder;
-    std::error_code ec;
-    fs::remove_all(result.feed, ec);
+    const fs::path marker = fs::path(programFolder) / kFeedDoneMarker;
+    const std::string wanted = feedSignature(worldOptions);
+    auto tell = [&options](const std::string& what) {
+        if (options.progress) options.progress(what);
+    };
+    tell("building the world: " + std::to_string(worldOptions.weeks) + " weeks");
     const DemoWorld world = buildDemoWorld(worldOptions);
-    DemoFeedSummary feedSummary;
-    if (!writeDemoFeed(world, FeedWriter(result.feed), feedSummary, &result.error)) {
-        if (result.error.empty()) result.error = "cannot write the demo feed";
-        return result;
+    std::string done;
+    if (readWholeFile(marker, done) && done == wanted) {
+        tell("the feed is complete from an earlier run: kept");
+    } else {
+        std::error_code ec;
+        fs::remove(marker, ec);
+        fs::remove_all(result.feed, ec);
+        DemoFeedSummary feedSummary;
+        const auto feedProgress = [&tell](int day, int total) {
+            tell("writing the feed: day " + std::to_string(day) + " of " + std::to_string(total));
+        };
+        if (!writeDemoFeed(world, FeedWriter(result.feed), feedSummary, &result.error, feedProgress)) {
+            if (result.error.empty()) result.error = "cannot write the demo feed";
+            return result;
+        }
+        if (!writeFileAtomic(marker, wanted, &result.error)) return result;
     }
-    result.races = feedSummary.races;
-    result.horses = feedSummary.horses;
+    result.races = static_cast<int>(world.races.size());
+    result.horses = static_cast<int>(world.horses.size());
     const LocalDateTime moment = demoMoment(world, today);
 
     // The stand-in serves it, as of the demo moment, without faults or waiting.

@@ -27,6 +27,8 @@ struct DemoStoreOptions {
     // Told each download as it ends: "week-supplement", "history", "odds", "results", "changes",
     // "owners".
     std::function<void(const std::string& step, const FlowResult& result)> stepDone;
+    // Told what the run is doing before the downloads: building the world, writing the feed.
+    std::function<void(const std::string&)> progress;
 };
 
 struct DemoStoreResult {
@@ -53,6 +55,11 @@ struct DemoStoreResult {
 // owners' colours; then it files the hill-gallop training as the companion tool does, and writes
 // the user's bets of the weekend: a bet file in BetDir and a vote log a racing day in LogDir
 // (demo_bets.h).
+//
+// A run that was stopped (killed) can be run again with the same options and resumes: a feed
+// that was written to its end is kept (a marker beside it names its options), and the downloads
+// skip every file already stored. Every store and feed write is atomic, so a stop never leaves a
+// half-written file.
 DemoStoreResult CreateDemoStore(const DemoStoreOptions& options);
 
 }  // namespace velbrook::demo

@@ -136,13 +136,21 @@ int ageOn(const Horse& h, const std::string& date) {
 
 class Builder {
   public:
-    explicit Builder(const DemoOptions& o) : m_rng(o.seed) { m_w.options = o; }
+    explicit Builder(const DemoOptions& o) : m_rng(o.seed), m_long(o.longHistory) { m_w.options = o; }
 
     DemoWorld build() {
         planCalendar();
-        makePeople();
-        makeHorses();
-        for (std::size_t d = 0; d < m_w.days.size(); ++d) makeDay(d);
+        if (m_long) {
+            makePeopleLong();
+            makeHorsesLong();
+        } else {
+            makePeople();
+            makeHorses();
+        }
+        for (std::size_t d = 0; d < m_w.days.size(); ++d) {
+            makeDay(d);
+            if (m_long && d % 2 == 1 && d + 1 < m_w.days.size()) makeWeekRegistrations(m_w.days[d].date);
+        }
         makeNextWeekRegistrations();
         return std::move(m_w);
     }
@@ -229,6 +237,174 @@ class Builder {
         }
     }
 
+    long long firstDay() const { return daysOf(m_w.days.front().date); }
+    long long lastDay() const { return daysOf(m_w.sunday); }
+
+    // A fixed number of seats (jockeys riding, trainers training), each held by one person at a
+    // time: when one retires the next starts, so the colony keeps its size over the years.
+    void fillSeats(std::vector<Person>& out, int seats, const char* codePrefix, bool jockeys) {
+        const long long first = firstDay();
+        const long long last = lastDay();
+        for (int seat = 0; seat < seats; ++seat) {
+            // the first holder began before the history and retires somewhere in it or later
+            long long from = first - m_rng.range(200, 6000);
+            long long to = first + m_rng.range(0, static_cast<int>(last - first) + 3000);
+            for (;;) {
+                Person p;
+                const int i = static_cast<int>(out.size());
+                p.code = std::string(codePrefix) + std::to_string(100 + i);
+                p.name = personName(p.kanaMyoji, p.kanaName, p.ryaku);
+                const int startYear = std::stoi(dateOf(from).substr(0, 4));
+                const int born = startYear - (jockeys ? m_rng.range(16, 19) : m_rng.range(30, 45));
+                p.birthDate = std::to_string(born) + two(m_rng.range(1, 12)) + two(m_rng.range(1, 28));
+                p.tozai = seat % 2 == 0 ? '1' : '2';
+                p.activeFrom = from;
+                p.activeTo = to;
+                if (jockeys) {
+                    if (last - from < 3 * 365) p.minarai = static_cast<char>('1' + m_rng.range(0, 2));
+                    p.skill = seat < 8 ? 0.6 + m_rng.uniform() * 0.3 : m_rng.normal() * 0.25;
+                } else {
+                    p.skill = m_rng.normal() * 0.4;
+                }
+                out.push_back(p);
+                if (to >= last) break;
+                from = to + 1;
+                to = from + m_rng.range(4 * 365, 20 * 365);
+            }
+        }
+    }
+
+    void makePeopleLong() {
+        fillSeats(m_w.trainers, 90, "01", false);
+        fillSeats(m_w.jockeys, 70, "05", true);
+        for (Person& j : m_w.jockeys) j.trainer = activeTrainer(j.activeFrom, m_w.trainers.size());
+        // owners keep joining: a stock at the start and some every year
+        const int years = static_cast<int>((lastDay() - firstDay()) / 365) + 1;
+        makeOwners(160 + 40 * years);
+    }
+
+    // A trainer who holds a licence on `day`; the first one found from a random start.
+    int activeTrainer(long long day, std::size_t count) {
+        const int start = m_rng.range(0, static_cast<int>(count) - 1);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t t = (static_cast<std::size_t>(start) + k) % count;
+            if (m_w.trainers[t].activeFrom <= day && day <= m_w.trainers[t].activeTo) return static_cast<int>(t);
+        }
+        return start;
+    }
+
+    void makeOwners(int count) {
+        std::set<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            Owner o;
+            o.code = std::to_string(200000 + i * 7);
+            std::string km, kn, ry;
+            if (i % 3 == 0) {
+                o.name = personName(km, kn, ry);
+                o.kana = km + " " + kn;
+            } else {
+                o.name = m_rng.pick(ownerWords()) + (i % 3 == 1 ? "ホールディングス" : "ファーム");
+                o.name = (i % 2 ? "(株)" : "(有)") + o.name;
+            }
+            if (!names.insert(o.name).second) o.name += std::to_string(i);
+            const auto& cw = colourWords();
+            const auto& pw = patternWords();
+            std::string base = m_rng.pick(cw);
+            std::string accent = m_rng.pick(cw);
+            if (accent == base) accent = base == "白" ? "黒" : "白";
+            std::string sleeve = m_rng.pick(cw);
+            o.fukusyoku = base + "，" + accent + m_rng.pick(pw) + "，" +
+                          (m_rng.chance(0.5) ? sleeve + "袖" : "袖" + accent + "一本輪");
+            m_w.owners.push_back(o);
+        }
+    }
+
+    // Thousands of horses a decade: two-part names first, then three-part ones, then numbered.
+    std::string longHorseName(std::set<std::string>& used) {
+        for (int attempt = 0;; ++attempt) {
+            std::string n;
+            if (attempt < 8) {
+                n = uniqueCandidate();
+            } else {
+                n = m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings());
+                if (attempt >= 24)
+                    n = m_rng.pick(horseNameHeads()) + (attempt % 2 ? "Ⅱ" : "Ⅲ") + std::to_string(attempt);
+            }
+            if (n.size() > 27) continue;
+            if (used.insert(n).second) return n;
+        }
+    }
+
+    std::string uniqueCandidate() {
+        switch (m_rng.range(0, 2)) {
+            case 0:
+                return m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameTails());
+            case 1:
+                return m_rng.pick(horseNameHeads()) + m_rng.pick(horseNameEndings());
+            default:
+                return m_rng.pick(horseNameTails()) + m_rng.pick(horseNameEndings());
+        }
+    }
+
+    // Every year's foals, from those already racing when the history begins to this year's
+    // two-year-olds. Each races a few seasons from two and then retires.
+    void makeHorsesLong() {
+        const int foals = m_w.options.horses > 0 ? m_w.options.horses : 1000;
+        const int firstYear = std::stoi(m_w.days.front().date.substr(0, 4));
+        std::set<std::string> used;
+        std::vector<std::string> studNames;
+        for (int i = 0; i < 60; ++i) studNames.push_back(longHorseName(used));
+        int index = 0;
+        for (int birthYear = firstYear - 6; birthYear <= m_thisYear - 2; ++birthYear) {
+            for (int k = 0; k < foals; ++k, ++index) {
+                Horse h;
+                h.birthDate = std::to_string(birthYear) + two(m_rng.range(2, 5)) + two(m_rng.range(1, 28));
+                h.ketto = std::to_string(birthYear) + std::to_string(100000 + index);
+                h.name = longHorseName(used);
+                h.kana = h.name;
+                h.sex = m_rng.chance(0.55) ? '1' : (m_rng.chance(0.85) ? '2' : '3');
+                static const char* const kCoats[] = {"01", "02", "03", "04", "05", "06", "07"};
+                h.keiro = kCoats[m_rng.range(0, 6)];
+                for (int a = 0; a < 14; ++a) {
+                    h.ancestorNo[static_cast<std::size_t>(a)] = std::to_string(10000000 + m_rng.range(0, 8999999));
+                    h.ancestorName[static_cast<std::size_t>(a)] = m_rng.pick(studNames);
+                }
+                // seasons raced: from the summer at two to a retirement day two to five years on
+                const long long debut = daysOf(std::to_string(birthYear + 2) + "0601");
+                h.retireDay = debut + m_rng.range(2 * 365, 5 * 365);
+                h.trainer = activeTrainer(debut, m_w.trainers.size());
+                // owners registered by the foal's year
+                const int owners =
+                    std::clamp(160 + 40 * (birthYear + 2 - firstYear), 160, static_cast<int>(m_w.owners.size()));
+                h.owner = m_rng.range(0, owners - 1);
+                h.breederCode = std::to_string(300000 + m_rng.range(0, 499));
+                h.breeder = m_rng.pick(ownerWords()) + "牧場";
+                h.sanchi = m_rng.pick(regions());
+                h.ability = m_rng.normal();  // at two; horses improve to five (ageAbility)
+                h.surface = m_rng.chance(0.5) ? 'T' : 'D';
+                h.style = static_cast<char>('1' + m_rng.range(0, 3));
+                h.baseWeight = m_rng.range(420, 530);
+                m_w.horses.push_back(h);
+            }
+        }
+        for (std::size_t i = 0; i < m_w.horses.size(); ++i) {
+            m_byBirthYear[std::stoi(m_w.horses[i].birthDate.substr(0, 4))].push_back(static_cast<int>(i));
+        }
+    }
+
+    double ageAbility(const Horse& h, const std::string& date) const {
+        return m_long ? 0.25 * (std::min(ageOn(h, date), 5) - 2) : 0.0;
+    }
+
+    // Long history: the special registrations for the weekend after `sunday`, announced on it.
+    void makeWeekRegistrations(const std::string& sunday) {
+        const std::size_t before = m_w.nextWeekTk.size();
+        registrations(sunday);
+        for (std::size_t i = before; i < m_w.nextWeekTk.size(); ++i)
+            m_w.historyTk.emplace_back(sunday, std::move(m_w.nextWeekTk[i]));
+        m_w.nextWeekTk.resize(before);
+    }
+
     std::string uniqueHorseName(std::set<std::string>& used) {
         for (;;) {
             // three patterns, so a few thousand horses rarely need the same name twice
@@ -308,12 +484,15 @@ class Builder {
         for (int h : pool) {
             const Horse& hr = m_w.horses[static_cast<std::size_t>(h)];
             if (day - hr.lastRunDay < 14) continue;
+            if (day > hr.retireDay) continue;
             if (m_busy.count(h)) continue;
             double s = m_rng.uniform();
             if ((hr.surface == 'D') == race.isDirt()) s += 0.5;
             scored.push_back({s, h});
         }
-        std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
+        // Only the best `field` are taken: a partial sort gives them in the full sort's order.
+        const auto top = scored.begin() + std::min<std::ptrdiff_t>(field, static_cast<std::ptrdiff_t>(scored.size()));
+        std::partial_sort(scored.begin(), top, scored.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         });
         std::vector<int> out;
@@ -329,6 +508,13 @@ class Builder {
         const long long dayNo = daysOf(day.date);
         const bool thisWeek = week == 0;
         m_busy.clear();
+        if (m_long) {
+            m_activeJockeys.clear();
+            for (std::size_t j = 0; j < m_w.jockeys.size(); ++j) {
+                if (m_w.jockeys[j].activeFrom <= dayNo && dayNo <= m_w.jockeys[j].activeTo)
+                    m_activeJockeys.push_back(static_cast<int>(j));
+            }
+        }
         int month = std::stoi(day.date.substr(4, 2));
         int weekOfMonth = (std::stoi(day.date.substr(6, 2)) - 1) / 7;
         for (std::size_t v = 0; v < day.venues.size(); ++v) {
@@ -410,7 +596,8 @@ class Builder {
             run.umaban = i + 1;
             run.wak = Wakjun(run.umaban, n);
             do {
-                run.jockey = m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
+                run.jockey =
+                    m_long ? m_rng.pick(m_activeJockeys) : m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
             } while (jockeysUsed.count(run.jockey));
             jockeysUsed.insert(run.jockey);
             int age = ageOn(h, race.key.date);
@@ -423,8 +610,8 @@ class Builder {
             h.lastWeight = weight;
             double suit = ((h.surface == 'D') == race.isDirt()) ? 0.4 : -0.2;
             const Person& j = m_w.jockeys[static_cast<std::size_t>(run.jockey)];
-            double rating =
-                h.ability + suit + j.skill * 0.5 + m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
+            double rating = h.ability + ageAbility(h, race.key.date) + suit + j.skill * 0.5 +
+                            m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
             run.winProb = std::exp(1.4 * (rating + 0.25 * m_rng.normal()));
             sumExp += run.winProb;
             run.rating = rating;
@@ -549,7 +736,7 @@ class Builder {
         for (int idx : race.runners) {
             Runner& r = m_w.runs[static_cast<std::size_t>(idx)];
             if (r.ijo == '0' && m_rng.chance(0.01)) {
-                int j = m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
+                int j = m_long ? m_rng.pick(m_activeJockeys) : m_rng.range(0, static_cast<int>(m_w.jockeys.size()) - 1);
                 bool used = false;
                 for (int other : race.runners) used |= m_w.runs[static_cast<std::size_t>(other)].jockey == j;
                 if (!used) {
@@ -572,15 +759,18 @@ class Builder {
         }
     }
 
-    void makeNextWeekRegistrations() {
-        long long nextSat = daysOf(m_w.saturday) + 7;
+    void makeNextWeekRegistrations() { registrations(m_w.sunday); }
+
+    // Next weekend's graded races and their nominees, as announced on `sunday`.
+    void registrations(const std::string& sunday) {
+        long long nextSat = daysOf(sunday) + 6;
         for (int k = 0; k < 2; ++k) {
             std::string date = dateOf(nextSat + k);
             int month = std::stoi(date.substr(4, 2));
             for (int v = 0; v < 3; ++v) {
                 TkData tk;
                 tk.key = RaceKeyData{date, kVenues[month - 1][v], (month - 1) % 5 + 1, 2, 11};
-                tk.makeDate = dateOf(daysOf(m_w.sunday));
+                tk.makeDate = sunday;
                 tk.dataKubun = '1';
                 Race probe;
                 probe.key = tk.key;
@@ -595,12 +785,27 @@ class Builder {
                 tk.trackCd = leftHanded(tk.key.baba) ? "11" : "17";
                 // nominees: the better older horses
                 std::vector<std::pair<double, int>> best;
-                for (std::size_t h = 0; h < m_w.horses.size(); ++h) {
-                    if (ageOn(m_w.horses[h], date) >= 3) best.push_back({-m_w.horses[h].ability, static_cast<int>(h)});
+                if (m_long) {
+                    // horses in training: three or older and not retired
+                    const int year = std::stoi(date.substr(0, 4));
+                    const long long day = daysOf(date);
+                    for (int by = year - 7; by <= year - 3; ++by) {
+                        auto it = m_byBirthYear.find(by);
+                        if (it == m_byBirthYear.end()) continue;
+                        for (int h : it->second) {
+                            const Horse& hr = m_w.horses[static_cast<std::size_t>(h)];
+                            if (day <= hr.retireDay) best.push_back({-(hr.ability + ageAbility(hr, date)), h});
+                        }
+                    }
+                } else {
+                    for (std::size_t h = 0; h < m_w.horses.size(); ++h) {
+                        if (ageOn(m_w.horses[h], date) >= 3)
+                            best.push_back({-m_w.horses[h].ability, static_cast<int>(h)});
+                    }
                 }
                 std::sort(best.begin(), best.end());
                 int nominees = m_rng.range(18, 28);
-                for (int i = 0; i < nominees && i < static_cast<int>(best.size()); ++i) {
+                for (int i = 0; i < nominees && i + v * 30 + k * 90 < static_cast<int>(best.size()); ++i) {
                     const Horse& h = m_w.horses[static_cast<std::size_t>(
                         best[static_cast<std::size_t>(i + v * 30 + k * 90)].second)];
                     TkEntry e;
@@ -620,6 +825,8 @@ class Builder {
     }
 
     Rng m_rng;
+    const bool m_long;
+    std::vector<int> m_activeJockeys;  // long history: the jockeys licensed on the day being made
     DemoWorld m_w;
     int m_thisYear = 0;
     std::vector<int> m_dayWeek;

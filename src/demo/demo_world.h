@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/demo_records.h"
@@ -13,6 +14,11 @@ struct DemoOptions {
     std::uint64_t seed = 1;
     int weeks = 26;  // earlier weeks of results
     int horses = 0;  // size of the horse pool; 0 = enough for the fields to be believable
+    // Years of racing rather than a season: horses are foaled every year, run from two and retire
+    // after a few seasons; jockeys and trainers start and retire; owners keep joining; every
+    // weekend has its special registrations. `horses` is then the foals of a year (0 = 1000).
+    // Off by default, which keeps the short demo's sequence as it always was.
+    bool longHistory = false;
 };
 
 // Deterministic generator: the same seed gives the same sequence on every machine
@@ -41,6 +47,7 @@ struct Person {
     char minarai = '0';
     int trainer = -1;  // jockeys: their trainer
     double skill = 0;
+    long long activeFrom = -(1LL << 40), activeTo = 1LL << 40;  // days since the epoch, inclusive
 };
 
 struct Owner {
@@ -60,7 +67,8 @@ struct Horse {
     int baseWeight = 470;
     int lastWeight = 0;
     long long lastRunDay = -1000;
-    std::vector<int> runs;  // indexes of Runner entries in DemoWorld::runs, oldest first
+    long long retireDay = 1LL << 40;  // runs no race after this day
+    std::vector<int> runs;            // indexes of Runner entries in DemoWorld::runs, oldest first
 };
 
 struct Runner {
@@ -124,6 +132,9 @@ struct DemoWorld {
     std::vector<Runner> runs;
     std::vector<RaceDay> days;       // oldest first; the last two are this week
     std::vector<TkData> nextWeekTk;  // special registrations of the following weekend
+    // Long history only: each earlier weekend's registrations for the weekend after it, by the
+    // date of the Sunday they were announced on.
+    std::vector<std::pair<std::string, TkData>> historyTk;
 };
 
 DemoWorld buildDemoWorld(const DemoOptions& options);

@@ -60,7 +60,7 @@ TEST(CliParser, MistakesNameTheCommand) {
         {{"record", "RA", "f", "--axis", "x"}, "velbrook-cli record: --axis"},
         {{"download", "week", "--now=tomorrow"}, "velbrook-cli download: --now"},
         {{"meetings", "--now"}, "velbrook-cli meetings: --now"},
-        {{"demo", "--weeks=105"}, "velbrook-cli demo: --weeks"},
+        {{"demo", "--weeks=1041"}, "velbrook-cli demo: --weeks"},
         {{"demo-feed", "--out", "x"}, "velbrook-cli demo-feed: --date"},
         {{"feed-settings", "--key=lost"}, "velbrook-cli feed-settings: --key"},
         {{"bets", "read", "x.bet"}, "velbrook-cli bets: "},

@@ -157,28 +157,39 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
     }
 
     History history;
+    // Every folder is listed once, and a day's races are read together (LoadStoredRaces).
+    const std::vector<StoredDay> stored = StoredRaceDaysWithKeys(folders, {}, {});
     // The horses' records before the range.
-    for (const std::string& day : StoredRaceDays(folders, {}, {})) {
-        if (day >= options.from) break;
-        for (const std::string& key : StoredRaceKeys(folders, day)) {
-            const StoredRace race = LoadStoredRace(folders, key);
+    for (const StoredDay& day : stored) {
+        if (day.date >= options.from) break;
+        for (const StoredRace& race : LoadStoredRaces(folders, day.keys)) {
             if (!race.loaded()) continue;
             remember(race, history);
             ++out.earlier;
         }
     }
-    const std::vector<std::string> days = StoredRaceDays(folders, options.from, options.to);
+    std::vector<const StoredDay*> days;
     int total = 0;
-    for (const std::string& day : days) total += static_cast<int>(StoredRaceKeys(folders, day).size());
+    for (const StoredDay& day : stored) {
+        if ((!options.from.empty() && day.date < options.from) || (!options.to.empty() && day.date > options.to))
+            continue;
+        days.push_back(&day);
+        total += static_cast<int>(day.keys.size());
+    }
     int done = 0;
-    for (const std::string& day : days) {
+    for (const StoredDay* day : days) {
+        if (options.stop && options.stop->load()) {
+            out.stopped = true;
+            break;
+        }
+        std::vector<StoredRace> loaded = LoadStoredRaces(folders, day->keys);
         std::vector<StoredRace> races;
-        for (const std::string& key : StoredRaceKeys(folders, day)) {
+        for (StoredRace& next : loaded) {
             if (options.stop && options.stop->load()) {
                 out.stopped = true;
                 break;
             }
-            races.push_back(LoadStoredRace(folders, key));
+            races.push_back(std::move(next));
             const StoredRace& race = races.back();
             const Payouts paid = PayoutsOf(race.pay);
             if (options.progress) options.progress(++done, total);

@@ -1,8 +1,10 @@
 #include "core/prediction/stored_races.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "core/prediction/bet_lines.h"
 #include "core/records/jv_den.h"
@@ -33,18 +35,40 @@ bool inRange(std::string_view date, std::string_view from, std::string_view to) 
 
 }  // namespace
 
-std::vector<std::string> StoredRaceDays(const Folders& folders, std::string_view from, std::string_view to) {
-    std::vector<std::string> days;
+std::vector<StoredDay> StoredRaceDaysWithKeys(const Folders& folders, std::string_view from, std::string_view to) {
+    std::vector<StoredDay> days;
     for (const std::string& year : folderNames(folders.race)) {
         if (!IsDigits(year, 4)) continue;
         if (!from.empty() && year < from.substr(0, 4)) continue;
         if (!to.empty() && year > to.substr(0, 4)) continue;
         for (const std::string& day : folderNames(std::filesystem::path(folders.race) / year)) {
             if (!IsStoreDate(day) || day.compare(0, 4, year) != 0 || !inRange(day, from, to)) continue;
-            if (!StoredRaceKeys(folders, day).empty()) days.push_back(day);
+            std::vector<std::string> keys = StoredRaceKeys(folders, day);
+            if (!keys.empty()) days.push_back({day, std::move(keys)});
         }
     }
     return days;
+}
+
+std::vector<std::string> StoredRaceDays(const Folders& folders, std::string_view from, std::string_view to) {
+    std::vector<std::string> days;
+    for (StoredDay& d : StoredRaceDaysWithKeys(folders, from, to)) days.push_back(std::move(d.date));
+    return days;
+}
+
+std::vector<StoredRace> LoadStoredRaces(const Folders& folders, const std::vector<std::string>& keys) {
+    std::vector<StoredRace> races(keys.size());
+    // Reading waits on the disk more than on the processor: two readers beside this thread.
+    constexpr std::size_t kReaders = 3;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < keys.size();) races[i] = LoadStoredRace(folders, keys[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < kReaders && t < keys.size(); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return races;
 }
 
 std::vector<std::string> StoredRaceKeys(const Folders& folders, std::string_view date) {

@@ -17,6 +17,13 @@ std::vector<std::string> StoredRaceDays(const Folders& folders, std::string_view
 // The race keys of a stored day: its race records in the race folder, ascending.
 std::vector<std::string> StoredRaceKeys(const Folders& folders, std::string_view date);
 
+// StoredRaceDays with each day's StoredRaceKeys, every folder listed once.
+struct StoredDay {
+    std::string date;
+    std::vector<std::string> keys;
+};
+std::vector<StoredDay> StoredRaceDaysWithKeys(const Folders& folders, std::string_view from, std::string_view to);
+
 struct StoredRunner {
     bool present = false;  // the runner record was found
     bool result = false;   // and it holds a final result
@@ -28,6 +35,10 @@ struct StoredRunner {
     std::string dmRank, dmTime;
     long long prize = 0;  // main prize won, units of 10,000 yen
 };
+
+struct StoredRace;
+// LoadStoredRace of each key, in key order, read on a few threads: a day's races are independent.
+std::vector<StoredRace> LoadStoredRaces(const Folders& folders, const std::vector<std::string>& keys);
 
 struct StoredRace {
     std::string key;     // race key

@@ -1,9 +1,12 @@
 #include "core/race/day_runners.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include "core/race/grid_helpers.h"
 #include "core/race/race_state.h"
@@ -121,6 +124,26 @@ std::string profileTail(const PersonMaster& m) {
            "成績：本年－前年－通算　" + m.JvDate() + "現在";
 }
 
+// Runner files [from, from + count) read on a few threads: each entry the decoded runner, or null
+// where the file could not be read or holds no runner.
+std::vector<std::unique_ptr<JvSei>> readRunnerBatch(const std::vector<std::string>& files, std::size_t from,
+                                                    std::size_t count) {
+    const std::size_t end = std::min(files.size(), from + count);
+    std::vector<std::unique_ptr<JvSei>> out(count);
+    std::atomic<std::size_t> next{from};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < end;) {
+            auto sei = std::make_unique<JvSei>();
+            if (sei->Jv_Open_Loop(files[i]) && sei->File() == kTrue) out[i - from] = std::move(sei);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 0; t < 2; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    return out;
+}
+
 }  // namespace
 
 Grid DayJockeysLayout() {
@@ -160,10 +183,16 @@ DayUma LoadDayRunners(const Folders& folders, std::string_view date, const DayPr
 
     const std::string n = std::to_string(files.size());
     day.rows.reserve(files.size());
+    // The files are read a batch ahead on a few threads (their order does not matter to the
+    // reading); the rows are still made, reported and stoppable file by file, in order.
+    constexpr std::size_t kBatch = 64;
+    std::vector<std::unique_ptr<JvSei>> batch;
     for (std::size_t j = 0; j < files.size(); ++j) {
+        if (j % kBatch == 0) batch = readRunnerBatch(files, j, kBatch);
         if (!report(std::to_string(j + 1) + " / " + n)) return stopped();
-        JvSei sei;
-        if (!sei.Jv_Open_Loop(files[j]) || sei.File() != kTrue) continue;
+        const std::unique_ptr<JvSei>& loaded = batch[j % kBatch];
+        if (!loaded) continue;
+        const JvSei& sei = *loaded;
         std::vector<std::string> row(kDayUmaColumns);
         auto put = [&](int col, std::string text) { row[static_cast<std::size_t>(col - 1)] = std::move(text); };
         put(kDayBaba, sei.Baba());

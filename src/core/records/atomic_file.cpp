@@ -68,8 +68,10 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::sec
     return removed;
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
-                     int* errorNumber) {
+namespace {
+
+bool writeAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error, int* errorNumber,
+                 bool flush) {
     sweepOnce(path.parent_path());
     std::string tmpl = path.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmpl.data());
@@ -92,7 +94,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
         left -= static_cast<std::size_t>(n);
     }
     ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
         setError(error, errorNumber, "cannot flush " + tmpl);
         ::unlink(tmpl.c_str());
         return false;
@@ -103,6 +105,26 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                     int* errorNumber) {
+    return writeAtomic(path, contents, error, errorNumber, true);
+}
+
+bool writeNewFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                        int* errorNumber) {
+    return writeAtomic(path, contents, error, errorNumber, false);
+}
+
+bool SyncFileSystem(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 int readFileIfExists(const std::string& path, std::string& contents, bool& exists) {

@@ -17,6 +17,15 @@ namespace velbrook {
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr,
                      int* errorNumber = nullptr);
 
+// As writeFileAtomic but without the flush before the rename, for a file that did not exist: a
+// kill still leaves no half-written file, while a power loss before the caller's SyncFileSystem
+// can lose (or leave empty) only this new file, never an older one. Flushing each of hundreds of
+// thousands of new files costs milliseconds apiece; one flush at the end of the batch does not.
+bool writeNewFileAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error = nullptr,
+                        int* errorNumber = nullptr);
+// Flushes everything written to the file system holding `folder` (syncfs); false on failure.
+bool SyncFileSystem(const std::filesystem::path& folder);
+
 // The temporary files of writeFileAtomic: a name ending in ".tmp" and six letters or digits.
 bool IsAtomicTemporaryName(std::string_view fileName);
 // Removes the regular files of `folder` named like writeFileAtomic's temporary files and last

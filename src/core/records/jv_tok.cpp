@@ -85,12 +85,19 @@ std::vector<TokListRow> JvTok::Excel_ListView(const std::string& dir, const std:
         if (matchesListing(name, prefix) && jraCourse(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
-
-    std::vector<TokListRow> rows;
-    rows.reserve(names.size());
     JvTok r;
+    return ListViewOf(names, prefix,
+                      [&](const std::string& name) { return r.Jv_Open_Loop(dir + name) ? &r : nullptr; });
+}
+
+std::vector<TokListRow> JvTok::ListViewOf(const std::vector<std::string>& names, const std::string& prefix,
+                                          const std::function<const JvTok*(const std::string& name)>& load) {
+    std::vector<TokListRow> rows;
     for (const auto& name : names) {
-        if (!r.Jv_Open_Loop(dir + name)) continue;  // gone since the listing
+        if (!matchesListing(name, prefix) || !jraCourse(name)) continue;
+        const JvTok* tok = load(name);
+        if (!tok) continue;  // gone since the listing
+        const JvTok& r = *tok;
         rows.push_back(TokListRow{r.Baba(), r.Race(), r.Class(), r.Ryakusyo6(), r.Tosu(), r.TrackRyaku() + r.Kyori(),
                                   r.JvDate(), r.DateBabaRace()});
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class JvTok : public RaceRecord {
     // The race list of the TK files dir + prefix + "????.txt" of JRA courses ("01".."10" at name
     // characters 11-12), each read with Jv_Open_Loop, sorted on the date.
     static std::vector<TokListRow> Excel_ListView(const std::string& dir, const std::string& prefix);
+    // The same list over the names of a listing already made (ascending), each record given by
+    // `load` (nullptr when the file is gone): a caller that reads the files again shares them.
+    static std::vector<TokListRow> ListViewOf(const std::vector<std::string>& names, const std::string& prefix,
+                                              const std::function<const JvTok*(const std::string& name)>& load);
 };
 
 }  // namespace velbrook

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "core/meetings/store_days.h"
 #include "core/race/race_card.h"
@@ -310,7 +313,30 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
     day.registered = TokuRegisteredLayout();
     const StorePath folder = RaceDayFolder(folders, RaceArea::Race, date);
     if (!folder) return day;
-    day.raceRows = JvTok::Excel_ListView(folder.path, "TK" + date);
+    // The folder is listed once and each file read once: the race list, the print title and the
+    // nominees all come from the same records.
+    std::vector<std::string> names, fileNames;
+    {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            std::error_code kind;
+            if (!it->is_directory(kind)) fileNames.push_back(name);
+            names.push_back(std::move(name));
+        }
+        std::sort(names.begin(), names.end());
+        std::sort(fileNames.begin(), fileNames.end());
+    }
+    std::map<std::string, std::unique_ptr<JvTok>> decoded;
+    auto load = [&](const std::string& name) -> const JvTok* {
+        auto [it, fresh] = decoded.try_emplace(name);
+        if (fresh) {
+            auto tok = std::make_unique<JvTok>();
+            if (tok->Jv_Open_Loop(folder.path + name)) it->second = std::move(tok);
+        }
+        return it->second.get();
+    };
+    day.raceRows = JvTok::ListViewOf(names, "TK" + date, load);
     for (const TokListRow& r : day.raceRows) {
         day.races.addRow({r.Baba, r.Race, r.Class, r.Ryakusyo6, r.Tosu, r.TrackKyori, "", r.JvDate, r.DateBabaRace});
     }
@@ -320,16 +346,29 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
             return a.DateBabaRace < b.DateBabaRace;
         });
         if (StorePath path = RaceFilePath(folders, RaceArea::Race, "TK", last->DateBabaRace)) {
-            JvTok tok;
-            if (tok.Jv_Open(path.path)) day.printTitle = raceTitle(tok);
+            const std::string name = std::filesystem::path(path.path).filename().string();
+            if (path.path == folder.path + name) {
+                if (const JvTok* tok = load(name)) day.printTitle = raceTitle(*tok);
+            } else if (JvTok tok; tok.Jv_Open(path.path)) {
+                day.printTitle = raceTitle(tok);
+            }
         }
     }
-    const std::vector<std::string> files = DayFiles(folder.path, "TK", date);
+    // DayFiles(folder, "TK", date) over the same listing
+    std::vector<std::string> files;
+    const std::string head = "TK" + date;
+    for (const std::string& name : fileNames) {
+        if (name.compare(0, head.size(), head) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0)
+            continue;
+        if (name.find("00.txt") != std::string::npos) continue;
+        files.push_back(name);
+    }
     const int total = static_cast<int>(files.size());
     for (int j = 0; j < total; ++j) {
         if (progress && !progress(j + 1, total)) break;
-        JvTok tok;
-        if (!tok.Jv_Open_Loop(files[static_cast<std::size_t>(j)]) || tok.File() != kTrue) continue;
+        const JvTok* found = load(files[static_cast<std::size_t>(j)]);
+        if (!found || found->File() != kTrue) continue;
+        const JvTok& tok = *found;
         const int count = nomineeCount(tok);
         for (int i = 1; i <= count; ++i) {
             day.rows.push_back({tok.Baba(), std::to_string(wholeValue(tok.Race())), ToWide(tok.Ryakusyo6()),

@@ -170,7 +170,9 @@ StoreOutcome StoreWriter::storeOne(const std::string& path, std::string_view rec
     std::string line(record);
     line.append(kCrLf);
     int err = 0;
-    if (!writeFileAtomic(path, line, nullptr, &err)) return fail(path, err);
+    const bool written = exists || !m_deferNewFileFlush ? writeFileAtomic(path, line, nullptr, &err)
+                                                        : writeNewFileAtomic(path, line, nullptr, &err);
+    if (!written) return fail(path, err);
     return outcome(exists ? StoreStatus::Replaced : StoreStatus::Stored, path);
 }
 

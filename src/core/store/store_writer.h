@@ -76,6 +76,10 @@ class StoreWriter {
   public:
     StoreWriter(const Folders& folders, StoreObserver& observer) : m_folders(folders), m_observer(observer) {}
 
+    // New files are written without their own flush (writeNewFileAtomic); replacements keep it.
+    // For a batch whose owner flushes the file system at its end (StorePool::drain).
+    void setDeferNewFileFlush(bool defer) { m_deferNewFileFlush = defer; }
+
     // Stored-data rule (this week's race files below RaceDir, master files below MasterDir):
     // class "0" deletes; RA and SE of class "1" are not stored; an existing file is replaced
     // only by a strictly later creation date than that of its last line.
@@ -101,6 +105,7 @@ class StoreWriter {
 
     const Folders& m_folders;
     StoreObserver& m_observer;
+    bool m_deferNewFileFlush = false;
 };
 
 // True for the supplementary data specs whose SE records also go to the horse's folder.

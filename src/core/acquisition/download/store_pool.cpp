@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/records/atomic_file.h"
 #include "core/store/store_layout.h"
 
 namespace velbrook {
@@ -43,6 +44,7 @@ StorePool::StorePool(const Folders& folders, int workers) : m_folders(folders), 
     for (int i = 0; i < workers; ++i) {
         auto w = std::make_unique<Worker>();
         w->writer = std::make_unique<StoreWriter>(m_folders, *m_sink);
+        w->writer->setDeferNewFileFlush(true);
         m_workers.push_back(std::move(w));
     }
     for (auto& w : m_workers) w->thread = std::thread([this, &w = *w] { run(w); });
@@ -87,6 +89,11 @@ void StorePool::drain() {
     for (auto& w : m_workers) {
         std::unique_lock lock(w->mutex);
         w->idle.wait(lock, [&] { return w->queue.empty() && !w->busy; });
+    }
+    // The new files were written unflushed: one flush makes the whole batch durable. The store's
+    // folders may lie on different file systems.
+    for (const std::string& folder : {m_folders.race, m_folders.master, m_folders.odds}) {
+        if (!folder.empty()) SyncFileSystem(folder);
     }
 }
 

@@ -22,9 +22,10 @@ enum class StoreRule {
     Live,        // live single-record rule (OddsDir)
 };
 
-// Stores records on a few worker threads. Every store write ends with a flush to disk, and a
-// disk serves several flushes at once about as fast as one, so overlapping them is what makes a
-// download of thousands of one-record files fast.
+// Stores records on a few worker threads. A replaced file is flushed before its rename, and a
+// disk serves several flushes at once about as fast as one; new files are written unflushed and
+// drain() flushes them all at once, which is what makes a first download of hundreds of thousands
+// of one-record files fast.
 //
 // Records for the same file go to the same worker and are stored in the order they were given,
 // so the replacement rules see exactly what a one-at-a-time download would. After the first
@@ -41,7 +42,8 @@ class StorePool {
 
     // Queues one record (CP932 bytes, up to its CR LF). Blocks while the worker's queue is full.
     void submit(std::string_view record, StoreRule rule, std::string_view dataSpec = {});
-    // Waits until every queued record is stored (or dropped after a failure).
+    // Waits until every queued record is stored (or dropped after a failure), then flushes the
+    // store's file systems.
     void drain();
 
     // True once a write failed.
