@@ -33,11 +33,11 @@ test-asan: deps
 	@cd build-asan && ASAN_OPTIONS=$(ASAN_OPTIONS_RUN) UBSAN_OPTIONS=$(UBSAN_OPTIONS_RUN) \
 		ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
 
-# The part of test-asan that CI runs: the readers of outside files (text, grids, records, the store)
-# with their tests, and the record, odds-series and text fuzz corpora replayed once. It fits in CI
+# The part of test-asan that CI runs: the readers of outside files (text, grids, records, the store,
+# bet files and vote logs) with their tests, and every fuzz corpus replayed once. It fits in CI
 # beside the plain build on two cores; the whole of test-asan does not.
-ASAN_READER_TESTS ?= test_text test_grid test_records test_store
-ASAN_READER_FUZZ ?= record_dump odds_time text
+ASAN_READER_TESTS ?= test_text test_grid test_records test_store test_betting
+ASAN_READER_FUZZ ?= $(FUZZ_TARGETS)
 
 test-asan-readers: deps
 	@cmake --preset dev-asan >/dev/null
