@@ -230,6 +230,8 @@ class RaceDayTest : public QObject {
         const UmaMark marks = odds.marks();
         QVERIFY(!(marks == UmaMark{}));
         QSignalSpy raceShown(main.raceWindow(), &frmRACE::shown);
+        // The user put the race window aside: loading it again by itself must not bring it back.
+        main.raceWindow()->showMinimized();
         const QString trackPanel = main.panels().panel(2);
         QSignalSpy oddsShown(&odds, &frmODDS::shown);
 
@@ -297,6 +299,7 @@ class RaceDayTest : public QObject {
         QVERIFY(odds.timeOption(2).isChecked());
         QVERIFY(odds.marks() == marks);
         QCOMPARE(main.raceWindow()->data().raceKey, tcKey);
+        QVERIFY(main.raceWindow()->isMinimized());
         // The main window's picked race too: its track panel gains the new post time.
         vHasso hasso;
         QVERIFY(hasso.Jv_Open(session.folders().odds + RaceDayDir(tcKey) + "TC" + tcKey + ".txt"));

@@ -557,7 +557,7 @@ void frmMain::reloadRaceWindow() {
     if (!m_raceWindow) return;
     const std::string key = m_raceWindow->data().raceKey;
     if (key.empty()) return;
-    m_raceWindow->showRace(RaceDayDir(key), key);
+    m_raceWindow->showRace(RaceDayDir(key), key, frmRACE::Bring::InPlace);
 }
 
 void frmMain::refreshOddsWindow() {

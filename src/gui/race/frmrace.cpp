@@ -292,7 +292,7 @@ GridView* frmRACE::grid(const QString& name) const { return m_grids->view(name);
 
 QAction* frmRACE::menuAction(const QString& text) const { return FindMenuAction(*menuBar(), text); }
 
-void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
+void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey, Bring bring) {
     // The worker loads its own race state: nothing it reads is shared with the GUI thread. It
     // hands the race state and the prediction's error over beside the snapshot.
     auto extra = std::make_shared<PredictionBuild>();
@@ -313,10 +313,10 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
             return failed;
         }
     };
-    m_job.start(std::move(work), [this, extra](Snapshot data) {
+    m_job.start(std::move(work), [this, extra, bring](Snapshot data) {
         m_axisJob.cancel();
         m_race = extra->race;
-        render(std::move(data));
+        render(std::move(data), bring);
         if (!extra->error.empty()) m_ctx.dialogs.message(this, qs(extra->error), BoxIcon::None);
     });
     // The day's runners are read meanwhile when the race is of another day.
@@ -325,7 +325,7 @@ void frmRACE::showRace(const std::string& dayDir, const std::string& raceKey) {
 
 bool frmRACE::historyBusy() const { return m_history->busy(); }
 
-void frmRACE::render(Snapshot data) {
+void frmRACE::render(Snapshot data, Bring bring) {
     m_data = std::move(data);
     const RaceWindowData& d = *m_data;
     setUpdatesEnabled(false);
@@ -347,13 +347,15 @@ void frmRACE::render(Snapshot data) {
     setWindowTitle(qs(d.caption));
     setUpdatesEnabled(true);
 
-    if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
+    if (bring == Bring::ToFront) {
+        if (isMinimized()) {
+            showNormal();
+        } else {
+            show();
+        }
+        raise();
+        activateWindow();
     }
-    raise();
-    activateWindow();
     Q_EMIT shown();
     if (!d.error.empty()) m_ctx.dialogs.message(this, qs(d.error), BoxIcon::Critical);
 }

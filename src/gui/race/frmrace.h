@@ -39,8 +39,10 @@ class frmRACE final : public QMainWindow {
     ~frmRACE() override;
 
     // Builds the snapshot of race raceKey (day folder dayDir) off the GUI thread, then shows it
-    // and the window.
-    void showRace(const std::string& dayDir, const std::string& raceKey);
+    // and the window; the window comes to the front unless the load only follows the store
+    // (a change or results stored while the user works elsewhere).
+    enum class Bring { ToFront, InPlace };
+    void showRace(const std::string& dayDir, const std::string& raceKey, Bring bring = Bring::ToFront);
     // True while a requested snapshot is being built.
     bool busy() const { return m_job.busy() || m_axisJob.busy(); }
     // True while a horse's runs, a jockey's or trainer's rides or the day runner table are built.
@@ -90,7 +92,7 @@ class frmRACE final : public QMainWindow {
     void buildRightTabs();
     QWidget* pedigreePage();
     void layoutGrowing();
-    void render(std::shared_ptr<const RaceWindowData> data);
+    void render(std::shared_ptr<const RaceWindowData> data, Bring bring = Bring::ToFront);
     void comboPicked(int comboIndex, int item);
     void runnerDoubleClicked(int row, int column);
     void staffDoubleClicked(bool jockey, int row);
