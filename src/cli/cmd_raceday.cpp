@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,24 +10,6 @@
 
 namespace velbrook::cli {
 namespace {
-
-// The stand-in's "system" clock made to follow the run's clock, so a replayed day serves what
-// was announced by each moment of it.
-class FollowingFeedTime final : public FeedTime {
-  public:
-    explicit FollowingFeedTime(const Clock& clock) : m_clock(clock) {}
-    std::int64_t steadyMs() const override { return systemFeedTime().steadyMs(); }
-    std::string localNow() const override {
-        const LocalDateTime t = m_clock.now();
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100,
-                      t.hour % 100, t.minute % 100, t.second % 100);
-        return buf;
-    }
-
-  private:
-    const Clock& m_clock;
-};
 
 const char* kindName(RaceDayFetchKind kind) {
     switch (kind) {

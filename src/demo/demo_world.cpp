@@ -191,7 +191,6 @@ class Builder {
     void makePeople() {
         for (int i = 0; i < 90; ++i) {
             Person p;
-            p.code = two(0) + std::to_string(100 + i);  // five digits: 00100..
             p.code = std::string("01") + std::to_string(100 + i);
             p.name = personName(p.kanaMyoji, p.kanaName, p.ryaku);
             p.birthDate = std::to_string(m_rng.range(1955, 1985)) + two(m_rng.range(1, 12)) + two(m_rng.range(1, 28));
@@ -212,29 +211,7 @@ class Builder {
             p.skill = i < 8 ? 0.6 + m_rng.uniform() * 0.3 : m_rng.normal() * 0.25;
             m_w.jockeys.push_back(p);
         }
-        std::set<std::string> names;
-        for (int i = 0; i < 160; ++i) {
-            Owner o;
-            o.code = std::to_string(200000 + i * 7);
-            std::string km, kn, ry;
-            if (i % 3 == 0) {
-                o.name = personName(km, kn, ry);
-                o.kana = km + " " + kn;
-            } else {
-                o.name = m_rng.pick(ownerWords()) + (i % 3 == 1 ? "ホールディングス" : "ファーム");
-                o.name = (i % 2 ? "(株)" : "(有)") + o.name;
-            }
-            if (!names.insert(o.name).second) o.name += std::to_string(i);
-            const auto& cw = colourWords();
-            const auto& pw = patternWords();
-            std::string base = m_rng.pick(cw);
-            std::string accent = m_rng.pick(cw);
-            if (accent == base) accent = base == "白" ? "黒" : "白";
-            std::string sleeve = m_rng.pick(cw);
-            o.fukusyoku = base + "，" + accent + m_rng.pick(pw) + "，" +
-                          (m_rng.chance(0.5) ? sleeve + "袖" : "袖" + accent + "一本輪");
-            m_w.owners.push_back(o);
-        }
+        makeOwners(160);
     }
 
     long long firstDay() const { return daysOf(m_w.days.front().date); }

@@ -95,6 +95,16 @@ const FeedTime& systemFeedTime() {
     return kTime;
 }
 
+std::int64_t FollowingFeedTime::steadyMs() const { return systemFeedTime().steadyMs(); }
+
+std::string FollowingFeedTime::localNow() const {
+    const LocalDateTime t = m_clock.now();
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100, t.hour % 100,
+                  t.minute % 100, t.second % 100);
+    return buf;
+}
+
 FeedJvLink::FeedJvLink(fs::path settingsFile, const FeedTime& time)
     : m_settingsFile(std::move(settingsFile)), m_time(time) {
     reloadSettings();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/acquisition/jv_link.h"
+#include "core/text/clock.h"
 #include "feed/feed_settings.h"
 
 namespace velbrook {
@@ -24,6 +25,18 @@ class FeedTime {
 
 // The computer's clocks.
 const FeedTime& systemFeedTime();
+
+// The computer's monotonic clock, and the program's clock as the local time: a feed clock set to
+// "system" then serves what was announced by each moment of a replayed or simulated day.
+class FollowingFeedTime final : public FeedTime {
+  public:
+    explicit FollowingFeedTime(const Clock& clock) : m_clock(clock) {}
+    std::int64_t steadyMs() const override;
+    std::string localNow() const override;
+
+  private:
+    const Clock& m_clock;
+};
 
 // The stand-in for the data service's control: serves a feed folder (docs/feed.md) with the
 // result codes the program relies on. Its settings live in their own file (feedjvlink.ini).

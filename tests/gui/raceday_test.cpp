@@ -68,23 +68,6 @@ class SharedClock final : public Clock {
     LocalDateTime m_at;
 };
 
-// The stand-in's clock follows the test's.
-class FollowingFeedTime final : public FeedTime {
-  public:
-    explicit FollowingFeedTime(const Clock& clock) : m_clock(clock) {}
-    std::int64_t steadyMs() const override { return systemFeedTime().steadyMs(); }
-    std::string localNow() const override {
-        const LocalDateTime t = m_clock.now();
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100,
-                      t.hour % 100, t.minute % 100, t.second % 100);
-        return buf;
-    }
-
-  private:
-    const Clock& m_clock;
-};
-
 // Moves the clock to each planned moment at once, up to a limit; past it the run waits until the
 // limit moves or the run is stopped.
 struct Gate {
