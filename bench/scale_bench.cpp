@@ -27,6 +27,7 @@
 #include "core/race/load_race.h"
 #include "core/race/show_race.h"
 #include "core/records/atomic_file.h"
+#include "core/records/jv_tok.h"
 #include "core/registrations/toku.h"
 #include "core/store/store_layout.h"
 #include "core/text/clock.h"
@@ -102,6 +103,9 @@ struct Scale {
     int kettoRuns = 0;
     std::string tokuDay;
     std::vector<std::string> tokuFiles;
+    std::string tokuRace;  // the day's race with the most nominees
+    int tokuNominees = 0;
+    std::vector<std::string> tokuRaceFiles, tokuRaceFolders;
     std::vector<std::string> ownerFiles;
     std::vector<std::string> dayFiles;  // the newest day's race files
     std::vector<std::string> yearFolders, allFolders;
@@ -201,12 +205,21 @@ struct Scale {
         if (!days || days->empty()) return;
         tokuDay = days->front();
         tokuFiles = filesOf(folders.race + tokuDay.substr(0, 4) + "/" + tokuDay + "/", "TK");
-        // the nominees' masters and runs are read too
-        const TokuDay day = LoadTokuDay(folders, tokuDay);
-        for (const TokuDayRow& row : day.rows) {
-            const StorePath hf = HorseFolder(folders, row.UmaNo);
-            if (hf)
-                for (const std::string& f : filesOf(hf.path)) tokuFiles.push_back(f);
+        // the race with the most nominees, and every file of their horse folders
+        for (const std::string& tk : tokuFiles) {
+            JvTok tok;
+            if (!tok.Jv_Open(tk)) continue;
+            const int nominees = std::min(std::atoi(tok.Tosu().c_str()), JvTok::kEntries);
+            if (nominees <= tokuNominees) continue;
+            tokuNominees = nominees;
+            tokuRace = fs::path(tk).stem().string().substr(2, 12);
+            tokuRaceFiles = {tk};
+            for (int n = 1; n <= tokuNominees; ++n) {
+                const StorePath hf = HorseFolder(folders, tok.UmaKetto(n));
+                if (!hf) continue;
+                for (const std::string& f : filesOf(hf.path)) tokuRaceFiles.push_back(f);
+                tokuRaceFolders.push_back(hf.path);
+            }
         }
     }
 };
@@ -325,6 +338,35 @@ void BM_TokuDay_Floor(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(s.tokuFiles.size());
 }
 BENCHMARK(BM_TokuDay_Floor)->Unit(benchmark::kMillisecond);
+
+// The window opening: its day list for the year (floor: BM_DayList_Floor, the same folders).
+void BM_TokuDays(benchmark::State& state) {
+    SCALE_OR_SKIP(s);
+    for (auto _ : state) benchmark::DoNotOptimize(ListTokuDays(s.folders, s.newestYear));
+}
+BENCHMARK(BM_TokuDays)->Unit(benchmark::kMillisecond);
+
+// A nominated race picked: every nominee completed with its master and past runs.
+void BM_TokuRace(benchmark::State& state) {
+    SCALE_OR_SKIP(s);
+    const int year = std::stoi(s.newestYear);
+    for (auto _ : state) {
+        TokuRace race = ShowTokuRace(s.folders, s.tokuRace, year);
+        benchmark::DoNotOptimize(race);
+    }
+    state.counters["nominees"] = s.tokuNominees;
+}
+BENCHMARK(BM_TokuRace)->Unit(benchmark::kMillisecond);
+
+void BM_TokuRace_Floor(benchmark::State& state) {
+    SCALE_OR_SKIP(s);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(listRaw(s.tokuRaceFolders));
+        benchmark::DoNotOptimize(readRaw(s.tokuRaceFiles));
+    }
+    state.counters["files"] = static_cast<double>(s.tokuRaceFiles.size());
+}
+BENCHMARK(BM_TokuRace_Floor)->Unit(benchmark::kMillisecond);
 
 void BM_Owners(benchmark::State& state) {
     SCALE_OR_SKIP(s);

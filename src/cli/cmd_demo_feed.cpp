@@ -48,6 +48,7 @@ int runDemoFeed(Context& ctx, const DemoFeedArgs& args) {
     const bool tty = ::isatty(STDERR_FILENO) == 1;
     const auto progress = [&ctx, tty](int done, int total) {
         ctx.err << "writing the feed: day " << done << " of " << total << (tty ? "\r" : "\n") << std::flush;
+        return true;
     };
     if (!demo::generateDemoFeed(options, out, summary, &error, progress)) {
         ctx.err << "velbrook-cli demo-feed: " << error << "\n";

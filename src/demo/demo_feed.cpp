@@ -82,7 +82,10 @@ class Publisher {
         const int total = static_cast<int>(m_w.days.size());
         int done = 0;
         for (const RaceDay& day : m_w.days) {
-            if (m_progress && ++done % 20 == 0) m_progress(done, total);
+            if (m_progress && ++done % 20 == 0 && !m_progress(done, total)) {
+                if (m_error) *m_error = kFeedStopped;
+                return false;
+            }
             if (day.races.empty()) continue;
             const Race& first = m_w.races[static_cast<std::size_t>(day.races.front())];
             if (thisWeek(first)) continue;

@@ -1,7 +1,11 @@
 #include "demo/demo_store.h"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "core/acquisition/download/download_owner.h"
 #include "core/app/open_session.h"
@@ -132,6 +136,7 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
     auto tell = [&options](const std::string& what) {
         if (options.progress) options.progress(what);
     };
+    auto stopAsked = [&options] { return options.stop && options.stop->load(); };
     tell("building the world: " + std::to_string(worldOptions.weeks) + " weeks");
     const DemoWorld world = buildDemoWorld(worldOptions);
     std::string done;
@@ -142,11 +147,18 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
         fs::remove(marker, ec);
         fs::remove_all(result.feed, ec);
         DemoFeedSummary feedSummary;
-        const auto feedProgress = [&tell](int day, int total) {
+        const auto feedProgress = [&](int day, int total) {
             tell("writing the feed: day " + std::to_string(day) + " of " + std::to_string(total));
+            return !stopAsked();
         };
         if (!writeDemoFeed(world, FeedWriter(result.feed), feedSummary, &result.error, feedProgress)) {
-            if (result.error.empty()) result.error = "cannot write the demo feed";
+            // A feed stopped short has no marker: the next run writes it again.
+            if (stopAsked()) {
+                result.error.clear();
+                result.stopped = true;
+            } else if (result.error.empty()) {
+                result.error = "cannot write the demo feed";
+            }
             return result;
         }
         if (!writeFileAtomic(marker, wanted, &result.error)) return result;
@@ -185,21 +197,52 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
         link,         options.observer ? *options.observer : silent, sleeper, session.clock(), session.folders(),
         programFolder};
     DownloadFlows flows(env);
+    // A stop asked for while a download runs ends it before its next record (every record
+    // stored so far stays, and the next run skips it).
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    bool downloadsDone = false;
+    std::thread stopWatch;
+    if (options.stop) {
+        stopWatch = std::thread([&] {
+            std::unique_lock lock(watchMutex);
+            while (!downloadsDone) {
+                // Again at each tick: a flow starting just then clears an earlier request.
+                if (stopAsked()) flows.StopMode();
+                watchWake.wait_for(lock, std::chrono::milliseconds(50));
+            }
+        });
+    }
     const std::string sid = session.identity().SoftwareId;
-    auto step = [&](const char* name, const FlowResult& r) {
+    auto step = [&](const char* name, const auto& run) {
+        if (stopAsked()) {
+            result.stopped = true;
+            return;
+        }
+        const FlowResult r = run();
         if (r.meetings) session.setMeetings(*r.meetings);
         if (options.stepDone) options.stepDone(name, r);
         result.total.tally += r.tally;
         if (r.end != DownloadEnd::Completed) result.total.end = r.end;
+        if (stopAsked()) result.stopped = true;
     };
     if (flows.OpenDownloadWindow(sid, session.meetings()) != 0) ++result.total.tally.errors;
-    step("week-supplement", flows.PressButton(PdkButton::WeekSupplement, session.meetings()));
+    step("week-supplement", [&] { return flows.PressButton(PdkButton::WeekSupplement, session.meetings()); });
     const std::string from = world.days.empty() ? worldOptions.date : world.days.front().date;
-    step("history", flows.History(sid, from));
-    step("odds", flows.PressButton(PdkButton::Odds, session.meetings()));
-    step("results", flows.PressButton(PdkButton::Results, session.meetings()));
-    step("changes", flows.ChangesUpdate(sid));
-    step("owners", flows.OwnersDownload(sid, false));
+    step("history", [&] { return flows.History(sid, from); });
+    step("odds", [&] { return flows.PressButton(PdkButton::Odds, session.meetings()); });
+    step("results", [&] { return flows.PressButton(PdkButton::Results, session.meetings()); });
+    step("changes", [&] { return flows.ChangesUpdate(sid); });
+    step("owners", [&] { return flows.OwnersDownload(sid, false); });
+    if (stopWatch.joinable()) {
+        {
+            std::lock_guard lock(watchMutex);
+            downloadsDone = true;
+        }
+        watchWake.notify_all();
+        stopWatch.join();
+    }
+    if (result.stopped) return result;
     result.total.tally.errors += fileHillWork(result.feed, session.folders());
 
     result.folders = session.folders();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,10 +30,15 @@ struct DemoStoreOptions {
     std::function<void(const std::string& step, const FlowResult& result)> stepDone;
     // Told what the run is doing before the downloads: building the world, writing the feed.
     std::function<void(const std::string&)> progress;
+    // When set (from another thread or a signal handler), the run stops at its next safe point:
+    // between two days of the feed, or before the next record of a download. It then ends with
+    // `stopped`; run again with the same options, it resumes.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct DemoStoreResult {
-    std::string error;  // why the store could not be made; empty when it was
+    std::string error;     // why the store could not be made; empty when it was
+    bool stopped = false;  // the run was stopped (DemoStoreOptions::stop) before its end
     std::filesystem::path feed;
     std::string feedClock;  // the moment the stand-in serves the feed at, yyyymmddhhmmss
     int races = 0;
@@ -45,7 +51,7 @@ struct DemoStoreResult {
     std::string betFile;                // the weekend's bet file in BetDir
     std::vector<std::string> voteLogs;  // its vote logs in LogDir
 
-    bool ok() const { return error.empty(); }
+    bool ok() const { return error.empty() && !stopped; }
 };
 
 // A full demo store in one go: writes a demo feed of this week's racing weekend (and the weeks
@@ -56,7 +62,7 @@ struct DemoStoreResult {
 // the user's bets of the weekend: a bet file in BetDir and a vote log a racing day in LogDir
 // (demo_bets.h).
 //
-// A run that was stopped (killed) can be run again with the same options and resumes: a feed
+// A run that was stopped (by `stop`, or killed) can be run again with the same options and resumes: a feed
 // that was written to its end is kept (a marker beside it names its options), and the downloads
 // skip every file already stored. Every store and feed write is atomic, so a stop never leaves a
 // half-written file.

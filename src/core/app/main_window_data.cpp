@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/store/folder_walk.h"
 #include "core/store/store_layout.h"
 #include "core/text/fixed_width.h"
 #include "core/text/width_conv.h"
@@ -27,11 +28,12 @@ bool isJraRaceFile(std::string_view name, std::string_view day) {
 }
 
 bool hasJraRaceFile(const std::filesystem::path& folder, std::string_view day) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (isJraRaceFile(it->path().filename().string(), day)) return true;
-    }
-    return false;
+    bool found = false;
+    WalkFolder(folder.string(), [&](std::string_view name, bool) {
+        found = isJraRaceFile(name, day);
+        return !found;
+    });
+    return found;
 }
 
 }  // namespace

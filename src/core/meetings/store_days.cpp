@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/store/folder_walk.h"
 #include "core/store/store_layout.h"
 #include "core/text/fixed_width.h"
 #include "core/text/width_conv.h"
@@ -21,12 +22,10 @@ bool endsWith(std::string_view s, std::string_view tail) {
 // Names of the entries of a folder, ascending; none when it cannot be listed.
 std::vector<std::string> names(const fs::path& folder, bool folders) {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_directory(kind) != folders) continue;
-        out.push_back(it->path().filename().string());
-    }
+    WalkFolder(folder.string(), [&](std::string_view name, bool isFolder) {
+        if (isFolder == folders) out.emplace_back(name);
+        return true;
+    });
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -52,12 +51,17 @@ std::optional<std::vector<std::string>> ListStoreDays(const std::string& raceDir
     for (const std::string& d : folders) {
         if (progress) progress(d);
         const std::string head = listing.prefix + d;
-        for (const std::string& name : names(yearDir / d, false)) {
-            if (!startsWith(name, head) || !endsWith(name, ".txt") || name.size() <= 12) continue;
-            if (listing.fourChars && name.size() != head.size() + 8) continue;
-            days.push_back(name.substr(2, 8));
-            break;
-        }
+        // The first matching file in name order, found in one pass over the folder: a day folder
+        // holds hundreds of files, and naming, collecting and sorting them all costs more than
+        // reading the folder.
+        std::string first;
+        WalkFolder((yearDir / d).string(), [&](std::string_view name, bool isFolder) {
+            if (isFolder || !startsWith(name, head) || !endsWith(name, ".txt") || name.size() <= 12) return true;
+            if (listing.fourChars && name.size() != head.size() + 8) return true;
+            if (first.empty() || name < first) first = name;
+            return true;
+        });
+        if (!first.empty()) days.push_back(first.substr(2, 8));
     }
     return days;
 }

@@ -370,11 +370,14 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
         if (!found || found->File() != kTrue) continue;
         const JvTok& tok = *found;
         const int count = nomineeCount(tok);
+        // the race's own columns, decoded once for all its nominees
+        const std::string baba = tok.Baba(), race = std::to_string(wholeValue(tok.Race())),
+                          name = ToWide(tok.Ryakusyo6()), trackKyori = tok.TrackRyaku() + tok.Kyori();
+        day.rows.reserve(day.rows.size() + static_cast<std::size_t>(std::max(count, 0)));
         for (int i = 1; i <= count; ++i) {
-            day.rows.push_back({tok.Baba(), std::to_string(wholeValue(tok.Race())), ToWide(tok.Ryakusyo6()),
-                                tok.UmaChok(i), tok.UmaChokCode(i), tok.UmaNo(i), Trim(tok.UmaBamei(i)),
-                                tok.UmaFutan(i), tok.UmaSex(i), tok.UmaTozai(i), tok.UmaKigo(i), tok.UmaKoryu(i),
-                                tok.TrackRyaku() + tok.Kyori()});
+            day.rows.push_back({baba, race, name, tok.UmaChok(i), tok.UmaChokCode(i), tok.UmaNo(i),
+                                Trim(tok.UmaBamei(i)), tok.UmaFutan(i), tok.UmaSex(i), tok.UmaTozai(i), tok.UmaKigo(i),
+                                tok.UmaKoryu(i), trackKyori});
         }
     }
     Grid& g = day.registered;

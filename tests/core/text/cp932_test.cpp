@@ -1,6 +1,10 @@
 #include "core/text/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <random>
 
 namespace velbrook {
 namespace {
@@ -39,6 +43,55 @@ TEST(Cp932Decode, UndecodableBytesBecomeReplacementCharacters) {
               "B");
     EXPECT_EQ(decodeCp932("\xFD\xFE"), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(decodeCp932("\x93\x8C\x93"), "東\xEF\xBF\xBD");
+}
+
+// The system converter, byte by byte as the decoder documents it: what the decoder must agree with.
+std::string referenceDecode(std::string_view bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out(bytes.size() * 3 + 1, '\0');
+    char* src = const_cast<char*>(bytes.data());
+    size_t srcLeft = bytes.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+        if (errno != EILSEQ && errno != EINVAL) break;
+        for (char r : std::string_view("\xEF\xBF\xBD")) *dst++ = r;
+        dstLeft -= 3;
+        ++src;
+        --srcLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+}
+
+TEST(Cp932Decode, AgreesWithTheSystemConverterOnEveryByteAndPair) {
+    int mismatches = 0;
+    for (int a = 0; a < 0x100; ++a) {
+        const std::string one(1, static_cast<char>(a));
+        if (decodeCp932(one) != referenceDecode(one)) ++mismatches;
+        for (int b = 0; b < 0x100; ++b) {
+            // a trailing ASCII byte shows whether a bad pair swallowed it
+            const std::string two{static_cast<char>(a), static_cast<char>(b), 'x'};
+            const std::string got = decodeCp932(two);
+            const std::string want = referenceDecode(two);
+            if (got != want && ++mismatches <= 5) ADD_FAILURE() << std::hex << a << " " << b;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Cp932Decode, AgreesWithTheSystemConverterOnGarbledRecords) {
+    // Random bytes, weighted towards lead bytes so that cut and broken pairs are frequent.
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> byte(0, 255), pick(0, 3);
+    for (int k = 0; k < 2000; ++k) {
+        std::string bytes(static_cast<size_t>(k % 61), '\0');
+        for (char& c : bytes) c = static_cast<char>(pick(random) == 0 ? 0x81 + byte(random) % 0x1F : byte(random));
+        ASSERT_EQ(decodeCp932(bytes), referenceDecode(bytes)) << k;
+    }
 }
 
 TEST(Cp932Decode, AppendsToExistingText) {
