@@ -102,6 +102,7 @@ struct Scale {
     std::string ketto;                   // the horse with the most runs
     int kettoRuns = 0;
     std::string tokuDay;
+    std::string tokuFolder;  // the day's race folder, listed by the window
     std::vector<std::string> tokuFiles;
     std::string tokuRace;  // the day's race with the most nominees
     int tokuNominees = 0;
@@ -204,7 +205,8 @@ struct Scale {
         const auto days = ListTokuDays(folders, newestYear);
         if (!days || days->empty()) return;
         tokuDay = days->front();
-        tokuFiles = filesOf(folders.race + tokuDay.substr(0, 4) + "/" + tokuDay + "/", "TK");
+        tokuFolder = folders.race + tokuDay.substr(0, 4) + "/" + tokuDay + "/";
+        tokuFiles = filesOf(tokuFolder, "TK");
         // the race with the most nominees, and every file of their horse folders
         for (const std::string& tk : tokuFiles) {
             JvTok tok;
@@ -334,7 +336,11 @@ BENCHMARK(BM_TokuDay)->Unit(benchmark::kMillisecond);
 
 void BM_TokuDay_Floor(benchmark::State& state) {
     SCALE_OR_SKIP(s);
-    for (auto _ : state) benchmark::DoNotOptimize(readRaw(s.tokuFiles));
+    // The day's folder listed (which files are there) and its registrations read.
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(listRaw({s.tokuFolder}));
+        benchmark::DoNotOptimize(readRaw(s.tokuFiles));
+    }
     state.counters["files"] = static_cast<double>(s.tokuFiles.size());
 }
 BENCHMARK(BM_TokuDay_Floor)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "core/race/race_card.h"
 #include "core/records/jv_sei.h"
 #include "core/records/jv_uma.h"
+#include "core/store/folder_walk.h"
 #include "core/store/store_layout.h"
 #include "core/text/fixed_width.h"
 #include "core/text/vb_format.h"
@@ -316,17 +317,13 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
     // The folder is listed once and each file read once: the race list, the print title and the
     // nominees all come from the same records.
     std::vector<std::string> names, fileNames;
-    {
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string name = it->path().filename().string();
-            std::error_code kind;
-            if (!it->is_directory(kind)) fileNames.push_back(name);
-            names.push_back(std::move(name));
-        }
-        std::sort(names.begin(), names.end());
-        std::sort(fileNames.begin(), fileNames.end());
-    }
+    WalkFolder(folder.path, [&](std::string_view name, bool isFolder) {
+        if (!isFolder) fileNames.emplace_back(name);
+        names.emplace_back(name);
+        return true;
+    });
+    std::sort(names.begin(), names.end());
+    std::sort(fileNames.begin(), fileNames.end());
     std::map<std::string, std::unique_ptr<JvTok>> decoded;
     auto load = [&](const std::string& name) -> const JvTok* {
         auto [it, fresh] = decoded.try_emplace(name);
