@@ -109,6 +109,12 @@ std::size_t Grid::addRow(const std::vector<std::string>& texts) {
     return r;
 }
 
+std::size_t Grid::addRow(std::vector<std::string>&& texts) {
+    std::size_t r = addRow();
+    for (std::size_t c = 0; c < texts.size() && c < m_columns.size(); ++c) m_rows[r][c].text = std::move(texts[c]);
+    return r;
+}
+
 Align Grid::headerAlign(std::size_t col) const {
     return col < m_headerAligns.size() && m_headerAligns[col] ? *m_headerAligns[col] : Align::Center;
 }

@@ -60,6 +60,8 @@ class Grid {
     std::size_t addRow();
     // Appends a row with these texts (missing cells empty, extra texts ignored).
     std::size_t addRow(const std::vector<std::string>& texts);
+    // The same, taking the texts over instead of copying them (a row built in place).
+    std::size_t addRow(std::vector<std::string>&& texts);
 
     Cell& cell(std::size_t row, std::size_t col) { return m_rows.at(row).at(col); }
     const Cell& cell(std::size_t row, std::size_t col) const { return m_rows.at(row).at(col); }
