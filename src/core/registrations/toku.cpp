@@ -316,8 +316,10 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
     if (!folder) return day;
     // The folder is listed once and each file read once: the race list, the print title and the
     // nominees all come from the same records.
+    // Only the registrations' names are kept: a race day's folder holds hundreds of other files.
     std::vector<std::string> names, fileNames;
     WalkFolder(folder.path, [&](std::string_view name, bool isFolder) {
+        if (!name.starts_with("TK")) return true;
         if (!isFolder) fileNames.emplace_back(name);
         names.emplace_back(name);
         return true;
