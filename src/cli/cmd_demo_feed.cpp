@@ -47,7 +47,8 @@ int runDemoFeed(Context& ctx, const DemoFeedArgs& args) {
     std::string error;
     const bool tty = ::isatty(STDERR_FILENO) == 1;
     const auto progress = [&ctx, tty](int done, int total) {
-        ctx.err << "writing the feed: day " << done << " of " << total << (tty ? "\r" : "\n") << std::flush;
+        if (done % 20 == 0)
+            ctx.err << "writing the feed: day " << done << " of " << total << (tty ? "\r" : "\n") << std::flush;
         return true;
     };
     if (!demo::generateDemoFeed(options, out, summary, &error, progress)) {

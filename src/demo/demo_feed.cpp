@@ -82,7 +82,7 @@ class Publisher {
         const int total = static_cast<int>(m_w.days.size());
         int done = 0;
         for (const RaceDay& day : m_w.days) {
-            if (m_progress && ++done % 20 == 0 && !m_progress(done, total)) {
+            if (m_progress && !m_progress(++done, total)) {
                 if (m_error) *m_error = kFeedStopped;
                 return false;
             }

@@ -26,8 +26,8 @@ struct DemoFeedSummary {
 // as "RCVN", odds snapshots per race ("0B30"), results ("0B12"), data-mining ("0B13") and
 // race-day changes ("0B14") per date, each announced when the service would announce it.
 // Returns false with *error on the first file that cannot be written.
-// progress, when given, is told the racing days written so far and their number every few days;
-// when it returns false the writing stops there and the call returns false with *error "stopped"
+// progress, when given, is told before each racing day how many have been reached and their
+// number; when it returns false the writing stops there and the call returns false with *error "stopped"
 // (the feed is then incomplete: write it again).
 using DemoFeedProgress = std::function<bool(int done, int total)>;
 inline constexpr const char* kFeedStopped = "stopped";

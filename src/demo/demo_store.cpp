@@ -148,7 +148,7 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
         fs::remove_all(result.feed, ec);
         DemoFeedSummary feedSummary;
         const auto feedProgress = [&](int day, int total) {
-            tell("writing the feed: day " + std::to_string(day) + " of " + std::to_string(total));
+            if (day % 20 == 0) tell("writing the feed: day " + std::to_string(day) + " of " + std::to_string(total));
             return !stopAsked();
         };
         if (!writeDemoFeed(world, FeedWriter(result.feed), feedSummary, &result.error, feedProgress)) {

@@ -152,8 +152,13 @@ TEST(SlowDemoStop, StoppedByCtrlCAndRunAgainGivesTheStoreOfAnUnbrokenRun) {
             EXPECT_EQ(demo.wait(), 130) << demo.err();
             EXPECT_NE(demo.err().find("velbrook-cli demo: stopped; what was stored is kept"), std::string::npos)
                 << demo.err();
-            // Stopped before its end: the last download never ran.
+            // Stopped before its end: the last download never ran; stopped in the feed, no
+            // download ran and the feed is not marked complete.
             EXPECT_EQ(demo.out().find("owners:"), std::string::npos) << demo.out();
+            if (std::string(c.name) == "feed") {
+                EXPECT_EQ(demo.out().find("week-supplement:"), std::string::npos) << demo.out();
+                EXPECT_FALSE(fs::exists(root / "prog" / "demo-feed.done"));
+            }
         }
         const Snapshot partial = storeOf(root / "prog");
         EXPECT_LT(partial.size(), reference.size());
