@@ -216,6 +216,7 @@ struct Scale {
             tokuNominees = nominees;
             tokuRace = fs::path(tk).stem().string().substr(2, 12);
             tokuRaceFiles = {tk};
+            tokuRaceFolders.clear();
             for (int n = 1; n <= tokuNominees; ++n) {
                 const StorePath hf = HorseFolder(folders, tok.UmaKetto(n));
                 if (!hf) continue;

@@ -12,6 +12,9 @@
 namespace velbrook::demo {
 namespace {
 
+// The error of a feed whose writing the progress callback stopped.
+constexpr const char* kFeedStopped = "stopped";
+
 std::string shiftDate(const std::string& yyyymmdd8, int days) {
     auto d = parseDate(yyyymmdd8);
     return d ? yyyymmdd(civilFromDays(daysFromCivil(*d) + days)) : yyyymmdd8;

@@ -30,7 +30,6 @@ struct DemoFeedSummary {
 // number; when it returns false the writing stops there and the call returns false with *error "stopped"
 // (the feed is then incomplete: write it again).
 using DemoFeedProgress = std::function<bool(int done, int total)>;
-inline constexpr const char* kFeedStopped = "stopped";
 bool writeDemoFeed(const DemoWorld& world, const FeedWriter& writer, DemoFeedSummary& summary,
                    std::string* error = nullptr, const DemoFeedProgress& progress = {});
 

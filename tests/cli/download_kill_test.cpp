@@ -3,13 +3,8 @@
 //
 // The suites are named Slow*: ctest gives them the label "slow".
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -37,8 +32,9 @@
 #include "core/text/cp932.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_writer.h"
-#include "support/cli_runner.h"
+#include "support/cli_child.h"
 #include "support/temp_dir.h"
+#include "support/tree_snapshot.h"
 
 namespace velbrook {
 namespace {
@@ -82,59 +78,15 @@ void writeProgram(const fs::path& prog, const fs::path& store, const fs::path& c
     ASSERT_TRUE(writeFileAtomic(prog / "feedjvlink.ini", encodeCp932(feedIni)));
 }
 
-// A velbrook-cli process running one download flow of a program folder.
-class CliProcess {
-  public:
-    // fileSizeLimit: a cap on the size of every file the process writes (a full disk), bytes.
-    CliProcess(const fs::path& root, const fs::path& prog, const std::string& flow,
-               std::optional<rlim_t> fileSizeLimit = std::nullopt, const std::string& now = kNow) {
-        const fs::path out = root / "cli-out.txt", err = root / "cli-err.txt";
-        fs::create_directories(root / "home");
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setenv("HOME", (root / "home").c_str(), 1);
-            ::unsetenv("XDG_DATA_HOME");
-            ::unsetenv("VELBROOK_HOME");
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            if (fileSizeLimit) {
-                // Past the limit a write fails with EFBIG instead of ending the process.
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            const std::string cli = test::cliPath();
-            ::execl(cli.c_str(), cli.c_str(), "--home", prog.c_str(), "download", flow.c_str(), "--now", now.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~CliProcess() {
-        if (m_pid > 0 && !m_done) {
-            ::kill(m_pid, SIGKILL);
-            wait();
-        }
-    }
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
-
-    bool started() const { return m_pid > 0; }
-    void kill() { ::kill(m_pid, SIGKILL); }
-    // The exit code, or -1 when the process was ended by a signal.
-    int wait() {
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        m_done = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-  private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-};
+// A velbrook-cli process running one download flow of a program folder, its output in
+// cli-out.txt and cli-err.txt of `root`. fileSizeLimit: a cap on the size of every file the
+// process writes (a full disk), bytes.
+test::CliChild startFlow(const fs::path& root, const fs::path& prog, const std::string& flow,
+                         std::optional<unsigned long long> fileSizeLimit = std::nullopt,
+                         const std::string& now = kNow) {
+    return test::CliChild({"--home", prog.string(), "download", flow, "--now", now},
+                          {root / "cli-out.txt", root / "cli-err.txt", root / "home", fileSizeLimit});
+}
 
 std::string fileText(const fs::path& p) {
     std::string s;
@@ -144,23 +96,16 @@ std::string fileText(const fs::path& p) {
 
 // Runs a flow to its end; its exit code.
 int runFlow(const fs::path& root, const fs::path& prog, const std::string& flow, const std::string& now = kNow) {
-    CliProcess cli(root, prog, flow, std::nullopt, now);
+    test::CliChild cli = startFlow(root, prog, flow, std::nullopt, now);
     return cli.started() ? cli.wait() : -1;
 }
 
-// Every file below `folder` by its path relative to `base`, with its bytes.
-using Snapshot = std::map<std::string, std::string>;
-void addFiles(Snapshot& snap, const fs::path& base, const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::exists(folder, ec)) return;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) snap[fs::relative(e.path(), base).string()] = fileText(e.path());
-}
+using Snapshot = test::TreeSnapshot;
 
 // The store (paths relative to it) and the meeting file of the program folder.
 Snapshot storeOf(const fs::path& store, const fs::path& prog) {
     Snapshot snap;
-    addFiles(snap, store, store);
+    test::AddTree(snap, store, store);
     const fs::path meetings = prog / "Jvinfo.txt";
     if (fs::exists(meetings)) snap["Jvinfo.txt"] = fileText(meetings);
     return snap;
@@ -218,18 +163,6 @@ std::string brokenRecords(const Snapshot& snap) {
             pos = end + 2;
         }
     }
-    return "";
-}
-
-// What differs between two snapshots, for the failure message.
-std::string difference(const Snapshot& got, const Snapshot& want) {
-    for (const auto& [path, bytes] : want) {
-        const auto it = got.find(path);
-        if (it == got.end()) return "missing " + path;
-        if (it->second != bytes) return "different bytes in " + path;
-    }
-    for (const auto& [path, bytes] : got)
-        if (!want.count(path)) return "unexpected " + path;
     return "";
 }
 
@@ -324,10 +257,10 @@ TEST(SlowDownloadKill, KilledDownloadsLeaveWholeRecordsAndResumeToTheSameStore) 
         const fs::path root = world.stateAfter(flow, "round" + std::to_string(round));
         repoint(root);
         {
-            CliProcess cli(root, root / "prog", kFlows[flow]);
+            test::CliChild cli = startFlow(root, root / "prog", kFlows[flow]);
             ASSERT_TRUE(cli.started());
             std::this_thread::sleep_for(std::chrono::duration<double>(at));
-            cli.kill();
+            cli.signal(SIGKILL);
             if (cli.wait() == -1) ++killedMidway;
         }
         ASSERT_EQ(brokenRecords(storeOf(root)), "") << "after the kill";
@@ -339,7 +272,7 @@ TEST(SlowDownloadKill, KilledDownloadsLeaveWholeRecordsAndResumeToTheSameStore) 
                 << kFlows[f] << ": " << fileText(root / "cli-err.txt");
         }
         EXPECT_EQ(temporaries(root), std::vector<fs::path>{});
-        EXPECT_EQ(difference(storeOf(root), reference), "");
+        EXPECT_EQ(test::TreeDifference(storeOf(root), reference), "");
         fs::remove_all(root);
     }
     // The moments are spread over the running time: most kills land while the flow runs.
@@ -360,7 +293,7 @@ TEST(SlowStoreLimits, AnAwkwardStorePathHoldsTheSameStore) {
     for (const std::string& flow : kFlows) {
         ASSERT_EQ(runFlow(root, root / "prog", flow), 0) << flow << ": " << fileText(root / "cli-err.txt");
     }
-    EXPECT_EQ(difference(storeOf(store, root / "prog"), world.finalStore()), "");
+    EXPECT_EQ(test::TreeDifference(storeOf(store, root / "prog"), world.finalStore()), "");
 }
 
 // The disk fills up (a file-size limit on the process) while a week's results replace the race
@@ -385,7 +318,7 @@ TEST(SlowStoreLimits, AFullDiskStopsTheDownloadAndKeepsTheOldFiles) {
     // than any record of the week's files).
     writeProgram(root / "prog", root / "store", root / "cache", world.feed());
     {
-        CliProcess cli(root, root / "prog", "week", 500);
+        test::CliChild cli = startFlow(root, root / "prog", "week", 500);
         ASSERT_TRUE(cli.started());
         EXPECT_EQ(cli.wait(), 1);
     }
@@ -394,11 +327,11 @@ TEST(SlowStoreLimits, AFullDiskStopsTheDownloadAndKeepsTheOldFiles) {
     const StoreError full = StoreErrorFromErrno(EFBIG);
     EXPECT_EQ(full.number, 61);
     EXPECT_NE(err.find("Err 61 " + full.description), std::string::npos) << err;
-    EXPECT_EQ(difference(storeOf(root), before), "");
+    EXPECT_EQ(test::TreeDifference(storeOf(root), before), "");
     EXPECT_EQ(temporaries(root), std::vector<fs::path>{});
 
     ASSERT_EQ(runFlow(root, root / "prog", "week"), 0) << fileText(root / "cli-err.txt");
-    EXPECT_EQ(difference(storeOf(root), world.storeAfter(1)), "");
+    EXPECT_EQ(test::TreeDifference(storeOf(root), world.storeAfter(1)), "");
 }
 
 }  // namespace

@@ -315,17 +315,14 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
     const StorePath folder = RaceDayFolder(folders, RaceArea::Race, date);
     if (!folder) return day;
     // The folder is listed once and each file read once: the race list, the print title and the
-    // nominees all come from the same records.
-    // Only the registrations' names are kept: a race day's folder holds hundreds of other files.
-    std::vector<std::string> names, fileNames;
+    // nominees all come from the same records. Only the registrations' files are kept: a race
+    // day's folder holds hundreds of other files.
+    std::vector<std::string> names;
     WalkFolder(folder.path, [&](std::string_view name, bool isFolder) {
-        if (!name.starts_with("TK")) return true;
-        if (!isFolder) fileNames.emplace_back(name);
-        names.emplace_back(name);
+        if (!isFolder && name.starts_with("TK")) names.emplace_back(name);
         return true;
     });
     std::sort(names.begin(), names.end());
-    std::sort(fileNames.begin(), fileNames.end());
     std::map<std::string, std::unique_ptr<JvTok>> decoded;
     auto load = [&](const std::string& name) -> const JvTok* {
         auto [it, fresh] = decoded.try_emplace(name);
@@ -356,7 +353,7 @@ TokuDay LoadTokuDay(const Folders& folders, const std::string& date, const FillP
     // DayFiles(folder, "TK", date) over the same listing
     std::vector<std::string> files;
     const std::string head = "TK" + date;
-    for (const std::string& name : fileNames) {
+    for (const std::string& name : names) {
         if (name.compare(0, head.size(), head) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0)
             continue;
         if (name.find("00.txt") != std::string::npos) continue;

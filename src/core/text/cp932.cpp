@@ -59,7 +59,7 @@ constexpr std::uint32_t packUtf8(const char* p, size_t n) {
     return e;
 }
 
-constexpr std::uint32_t kReplacementEntry = packUtf8("\xEF\xBF\xBD", 3);
+constexpr std::uint32_t kReplacementEntry = packUtf8(kReplacement.data(), kReplacement.size());
 
 // Every character of the code page, looked up instead of converted: records are decoded field by
 // field, and a converter call per field costs more than the field. The table is filled once from
