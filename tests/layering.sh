@@ -10,7 +10,7 @@ find core feed demo render -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
     awk '
     BEGIN {
-        n = split("text grid records store acquisition meetings race odds prediction registrations betting app", order, " ")
+        n = split("text grid records store acquisition meetings race odds prediction registrations betting app database", order, " ")
         for (i = 1; i <= n; i++) rank[order[i]] = i
     }
     {

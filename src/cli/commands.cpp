@@ -26,6 +26,8 @@ void addCommands(CLI::App& app, CommandBody& chosen) {
     addTablesCommand(app, chosen);
     addBetsCommand(app, chosen);
     addVoteLogCommand(app, chosen);
+    addExportCommand(app, chosen);
+    addFindCommand(app, chosen);
 }
 
 CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& summary) {

@@ -58,6 +58,8 @@ void addPredictCommand(CLI::App& app, CommandBody& chosen);
 void addTablesCommand(CLI::App& app, CommandBody& chosen);
 void addBetsCommand(CLI::App& app, CommandBody& chosen);
 void addVoteLogCommand(CLI::App& app, CommandBody& chosen);
+void addExportCommand(CLI::App& app, CommandBody& chosen);
+void addFindCommand(CLI::App& app, CommandBody& chosen);
 
 // ---- helpers for the registrations --------------------------------------------------------
 

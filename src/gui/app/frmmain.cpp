@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -30,6 +31,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/frmset.h"
 #include "gui/app/helpwindow.h"
+#include "gui/app/namesearch.h"
 #include "gui/betting/frmipat.h"
 #include "gui/betting/frmlog.h"
 #include "gui/meetings/frmfuku.h"
@@ -198,6 +200,15 @@ void frmMain::buildControls() {
     m_grid->setSelectionColor(QColor(0, 0, 255));
     m_grid->setHeaderFontSize(10);
     m_grid->setGrid(MainRunnerGridLayout());
+
+    // The name search sits in a tool bar of its own above the controls.
+    m_search = new NameSearchBox(m_ctx, this);
+    QToolBar* searchBar = addToolBar(QStringLiteral("検索"));
+    searchBar->setObjectName(QStringLiteral("SearchBar"));
+    searchBar->setMovable(false);
+    searchBar->setFloatable(false);
+    searchBar->addWidget(m_search);
+    connect(m_search, &NameSearchBox::ownerOpened, this, [this] { pressButton(2); });
 
     m_status = new StatusPanels({7000, 0, 800}, this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -467,6 +478,8 @@ void frmMain::openSettingsDialog() {
 DownloadRunner::DayListRebuild frmMain::dayListRebuild() {
     return [this](const QString& year, const QString& month, const ListingProgress& progress) {
         showMonth(year, month.toInt(), progress);
+        // New files may bring new names and latest races.
+        m_search->rebuild();
     };
 }
 

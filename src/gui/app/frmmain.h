@@ -38,6 +38,7 @@ class frmTOKU;
 class frmYosou;
 class frmPDK;
 class frmChanges;
+class NameSearchBox;
 
 // The home window: meeting days of a month, races of a day, the loaded race's runners, and the
 // buttons and menus that open every other window.
@@ -110,6 +111,8 @@ class frmMain final : public QMainWindow {
     // Button 3 "オッズ予想": the prediction window, opened on the first meeting day listed.
     void openPredictionWindow();
     frmYosou* predictionWindow() const;
+    // The search box for horses, jockeys, trainers and owners (its tool bar).
+    NameSearchBox& nameSearch() { return *m_search; }
 
   Q_SIGNALS:
     // The window has closed: the program ends.
@@ -161,6 +164,7 @@ class frmMain final : public QMainWindow {
     QTreeWidget* m_races = nullptr;
     GridView* m_grid = nullptr;
     StatusPanels* m_status = nullptr;
+    NameSearchBox* m_search = nullptr;
     QPointer<frmRACE> m_raceWindow;
     QPointer<frmODDS> m_oddsWindow;
     QPointer<frmFUKU> m_fukuWindow;
