@@ -4,6 +4,7 @@
 
 #include "core/records/atomic_file.h"
 #include "core/records/bracket.h"
+#include "core/records/shipped_data.h"
 #include "core/text/vb_format.h"
 
 namespace velbrook {
@@ -224,15 +225,8 @@ std::filesystem::path CompiledTablesFolder(const std::filesystem::path& programF
 }
 
 std::vector<std::filesystem::path> ShippedTableFolders(const std::filesystem::path& exeFolder) {
-    std::vector<std::filesystem::path> folders;
-    if (!exeFolder.empty()) {
-        folders.push_back(exeFolder / "data" / "prediction");
-        folders.push_back(exeFolder / ".." / "share" / "velbrook" / "prediction");
-    }
-#ifdef VELBROOK_SOURCE_DATA_DIR
-    folders.push_back(std::filesystem::path(VELBROOK_SOURCE_DATA_DIR) / "prediction");
-#endif
-    return folders;
+    return ShippedPaths(exeFolder, std::filesystem::path("velbrook") / "prediction",
+                        std::filesystem::path("data") / "prediction");
 }
 
 StatTables LoadStatTables(const std::filesystem::path& programFolder,

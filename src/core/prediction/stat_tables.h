@@ -86,8 +86,9 @@ std::string FormatTableFile(const StatTables& tables, TableFamily family);
 
 // The folder of compiled tables inside the program folder.
 std::filesystem::path CompiledTablesFolder(const std::filesystem::path& programFolder);
-// The shipped folders to try, in order, for a program in exeFolder: exeFolder/data/prediction,
-// exeFolder/../share/velbrook/prediction, then the source tree's data/prediction of this build.
+// The shipped folders to try, in order, for a program in exeFolder: exeFolder/../share/velbrook/prediction,
+// then, for a program of this build (or an empty exeFolder), the source tree's data/prediction
+// (ShippedPaths).
 std::vector<std::filesystem::path> ShippedTableFolders(const std::filesystem::path& exeFolder);
 
 // Each family from the compiled file in the program folder when it is there and readable, else
