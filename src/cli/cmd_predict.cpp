@@ -1,6 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "core/prediction/day_prediction.h"
 #include "core/prediction/methods.h"
 #include "core/prediction/race_prediction.h"
+#include "core/records/atomic_file.h"
 #include "core/text/vb_format.h"
 #include "grid_printer.h"
 #include "prediction_support.h"
@@ -297,12 +298,12 @@ struct MethodArgs {
 
 int runMethod(Context& ctx, const MethodArgs& args) {
     const std::string prefix = "velbrook-cli predict " + args.method + ": ";
-    std::ifstream file(args.input, std::ios::binary);
-    if (!file) {
-        ctx.err << prefix << "cannot read " << args.input << "\n";
+    std::string text;
+    if (!readWholeFile(args.input, text)) {
+        ctx.err << prefix << "cannot read " << args.input << ": " << FileErrorText(errno) << "\n";
         return 2;
     }
-    const Json doc = Json::parse(file, nullptr, false);
+    const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         ctx.err << prefix << args.input << ": not a JSON document\n";
         return 2;

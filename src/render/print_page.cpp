@@ -1,15 +1,17 @@
 #include "render/print_page.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
+#include "core/records/atomic_file.h"
 #include "render/fonts.h"
 
 namespace velbrook::render {
@@ -118,24 +120,23 @@ void SetUpPage(QPagedPaintDevice& device, const PrintChoices& choices) {
 
 bool WritePdf(const QString& path, const GridPicture& picture, const PrintChoices& choices, const QString& title,
               QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(error, file.errorString());
-        return false;
-    }
+    // The page is made in memory and written by the one writer of every user-named file, which
+    // replaces only a file (or the file a link leads to) and never half of one.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Velbrook"));
         pdf.setTitle(title);
         pdf.setResolution(600);
         SetUpPage(pdf, choices);
-        if (!PrintPage(pdf, picture, PageOptionsOf(choices, title), error)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!PrintPage(pdf, picture, PageOptionsOf(choices, title), error)) return false;
     }
-    if (!file.commit()) {
-        fail(error, file.errorString());
+    std::string why;
+    if (!writeFileAtomic(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()),
+                         &why)) {
+        fail(error, QString::fromStdString(why));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/records/atomic_file.h"
 #include "core/records/bracket.h"
 
 namespace velbrook {
@@ -56,7 +57,7 @@ namespace {
 // Length of the first line of a file, CR LF included; 0 when no CR LF is found within the
 // longest layout (a cut or foreign file), which then reads with the older layout.
 std::size_t firstLineLength(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return 0;
     std::array<char, 1700> buf{};
     std::size_t n = std::fread(buf.data(), 1, buf.size(), f);

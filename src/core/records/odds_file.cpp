@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/records/atomic_file.h"
 #include "core/records/record_file.h"
 
 namespace velbrook {
@@ -36,7 +37,7 @@ bool OddsFile::read(const std::filesystem::path& path, std::size_t recordLength,
     m_data.reset();
     std::error_code ec;
     if (recordLength < 2 || !std::filesystem::is_regular_file(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long long size = ok ? ftello(f) : -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/records/atomic_file.h"
 #include "core/records/sort.h"
 
 namespace velbrook {
@@ -162,7 +163,7 @@ bool OddsRecord::Jv_Read(int n) {
         return ok;
     }
     if (n < 1 || static_cast<std::size_t>(n) > m_lineOffsets.size()) return false;
-    std::FILE* f = std::fopen(m_path.c_str(), "rb");
+    std::FILE* f = openRegularFile(m_path);
     if (!f) return false;
     std::string line(m_lineLengths[static_cast<std::size_t>(n - 1)], '\0');
     const bool ok = fseeko(f, static_cast<off_t>(m_lineOffsets[static_cast<std::size_t>(n - 1)]), SEEK_SET) == 0 &&

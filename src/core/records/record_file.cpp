@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "core/records/atomic_file.h"
+
 namespace velbrook {
 
 std::int64_t roundedQuotient(std::uint64_t a, std::uint64_t b) {
@@ -32,7 +34,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 bool RecordFile::open(const std::filesystem::path& path, std::size_t recordLength) {
     close();
     if (recordLength == 0) return false;
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = openRegularFile(path);
     if (!m_file) return false;
     // One status call on the open file: it must be a regular file, and its size counts records.
     struct stat st {};
