@@ -1,9 +1,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,47 +11,9 @@
 #include "commands.h"
 #include "demo/demo_store.h"
 #include "download_support.h"
+#include "stop_signal.h"
 
 namespace velbrook::cli {
-
-namespace {
-
-// Set by Ctrl-C (SIGINT) or SIGTERM while a demo store is being made. A lock-free atomic is
-// the one thing a signal handler may touch.
-std::atomic<bool> g_stopDemo{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void onStopSignal(int) { g_stopDemo.store(true); }
-
-// For the length of a run, SIGINT and SIGTERM ask the run to stop at its next safe point; a
-// second one ends the process at once, as without the handler (every store write is atomic).
-class StopOnSignal {
-  public:
-    StopOnSignal() {
-        g_stopDemo.store(false);
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        ::sigaction(SIGINT, &action, &m_oldInt);
-        ::sigaction(SIGTERM, &action, &m_oldTerm);
-    }
-    ~StopOnSignal() {
-        ::sigaction(SIGINT, &m_oldInt, nullptr);
-        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
-    }
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
-
-  private:
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
-};
-
-// The exit status of a run stopped by the user, as a shell reports one ended by Ctrl-C.
-constexpr int kStoppedStatus = 130;
-
-}  // namespace
 
 struct DemoArgs {
     std::optional<LocalDateTime> now;
@@ -81,7 +41,7 @@ int runDemo(Context& ctx, const DemoArgs& args) {
                 << " end=" << endName(r.end) << "\n"
                 << std::flush;
     };
-    store.stop = &g_stopDemo;
+    store.stop = &StopOnSignal::flag();
     const demo::DemoStoreResult made = [&store] {
         StopOnSignal stopOnSignal;
         return demo::CreateDemoStore(store);
