@@ -65,10 +65,16 @@ void PaintPage(QPainter& painter, double printableWidth, double printableHeight,
                const GridPicture& picture, const PageOptions& options) {
     if (dpiX <= 0 || dpiY <= 0) return;
     const auto twips = [](double units, double dpi) { return std::llround(units / dpi * kTwipsPerInch); };
+    const double zoom = options.zoomPercent ? *options.zoomPercent / 100.0 : 1.0;
+    QFont font = windowFont("ＭＳ ゴシック", kTitlePoints);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kTitlePoints * zoom * dpiY / 72.0))));
+    const QFontMetricsF fm(font, painter.device());
+    // The title's line as placed before the zoom scales the page.
+    const long long titleLine = options.title.isEmpty() ? 0 : twips(fm.height() / zoom, dpiY);
     const QSize size = picture.size();
     const PrintPlacement place =
         PlacePicture(size.width(), size.height(), twips(printableWidth, dpiX), twips(printableHeight, dpiY),
-                     options.leftCm, options.topCm, options.zoomPercent);
+                     options.leftCm, options.topCm, options.zoomPercent, titleLine);
     const auto x = [dpiX](long long t) { return static_cast<double>(t) * dpiX / kTwipsPerInch; };
     const auto y = [dpiY](long long t) { return static_cast<double>(t) * dpiY / kTwipsPerInch; };
 
@@ -82,12 +88,8 @@ void PaintPage(QPainter& painter, double printableWidth, double printableHeight,
     }
     if (!options.title.isEmpty()) {
         painter.save();
-        QFont font = windowFont("ＭＳ ゴシック", kTitlePoints);
-        const double zoom = options.zoomPercent ? *options.zoomPercent / 100.0 : 1.0;
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(kTitlePoints * zoom * dpiY / 72.0))));
         painter.setFont(font);
         painter.setPen(Qt::black);
-        const QFontMetricsF fm(font, painter.device());
         painter.drawText(QPointF(x(place.titleX), y(place.titleY) + fm.ascent()), options.title);
         painter.restore();
     }

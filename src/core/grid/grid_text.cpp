@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text/fixed_width.h"
+
 namespace velbrook {
 
 namespace {
@@ -22,9 +24,9 @@ void tsvField(std::string& out, const std::string& text, TsvBreaks breaks) {
     }
 }
 
-void csvField(std::string& out, const std::string& text) {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+void csvField(std::string& out, const std::string& cell) {
+    const std::string text = Trim(cell);
+    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos;
     if (!quote) {
         out += text;
         return;
@@ -48,7 +50,11 @@ std::string GridToTsv(const Grid& grid, const GridRange& range, const TsvOptions
     auto line = [&](auto textOf) {
         for (std::size_t c = c0; c <= c1; ++c) {
             if (c > c0) out += '\t';
-            tsvField(out, textOf(c), options.breaks);
+            if (options.trim) {
+                tsvField(out, Trim(textOf(c)), options.breaks);
+            } else {
+                tsvField(out, textOf(c), options.breaks);
+            }
         }
         out += '\n';
     };

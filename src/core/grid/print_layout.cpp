@@ -57,9 +57,11 @@ std::array<std::string, 6> PrintPanelTexts(const PrintChoices& choices) {
 }
 
 PrintPlacement PlacePicture(double pictureWidth, double pictureHeight, long long printableWidth,
-                            long long printableHeight, int leftCm, int topCm, std::optional<int> zoomPercent) {
+                            long long printableHeight, int leftCm, int topCm, std::optional<int> zoomPercent,
+                            long long titleLineTwips) {
     const double pageW = static_cast<double>(std::max(0LL, printableWidth));
-    const double pageH = static_cast<double>(std::max(0LL, printableHeight));
+    const long long titleRoom = titleLineTwips > 0 ? kTitleGapTwips + titleLineTwips : 0;
+    const double pageH = static_cast<double>(std::max(0LL, printableHeight - titleRoom));
     double r = 0;
     if (pictureHeight > 0 && pictureWidth > 0 && std::isfinite(pictureWidth) && std::isfinite(pictureHeight)) {
         r = pictureWidth / pictureHeight;

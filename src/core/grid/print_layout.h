@@ -73,8 +73,11 @@ struct PrintPlacement {
 // shift it without shrinking it, and the title goes kTitleGapTwips below its bottom edge at its
 // left. A picture whose ratio cannot be taken (no height) counts as ratio 0: full height, no width.
 // A zoom scales everything placed, offsets included, about the area's corner, as a printer's zoom
-// scales the page it is sent.
+// scales the page it is sent. titleLineTwips, the height of the title's line when there is a
+// title, is kept free below the picture with the gap: a picture that would fill the area's height
+// fits into what is left, so the title is never pushed off the page.
 PrintPlacement PlacePicture(double pictureWidth, double pictureHeight, long long printableWidth,
-                            long long printableHeight, int leftCm, int topCm, std::optional<int> zoomPercent = {});
+                            long long printableHeight, int leftCm, int topCm, std::optional<int> zoomPercent = {},
+                            long long titleLineTwips = 0);
 
 }  // namespace velbrook

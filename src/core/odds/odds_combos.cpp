@@ -78,13 +78,18 @@ void pairRow(Grid& g, std::size_t r, const Horses& hs, int a, int b) {
     }
 }
 
+// The order of a triple row's win popularities: C, A, B in the multi tables (the marks' and one
+// horse's), A, B, C in the popularity lists.
+enum class TrioRanks { CAB, ABC };
+
 // Fills row r of a triple list with the horses A, B, C.
-void tripleRow(Grid& g, std::size_t r, const Horses& hs, int a, int b, int c) {
+void tripleRow(Grid& g, std::size_t r, const Horses& hs, int a, int b, int c, TrioRanks ranks) {
     auto set = [&](int col, std::string text) { g.cell(r, static_cast<std::size_t>(col)).text = std::move(text); };
     const RaceState& race = hs.race;
     if (Loaded(race.CurWak)) {
-        set(kTripleTanNinki, NinkiTrio(hs.tan[static_cast<std::size_t>(a)], hs.tan[static_cast<std::size_t>(b)],
-                                       hs.tan[static_cast<std::size_t>(c)]));
+        const int ta = hs.tan[static_cast<std::size_t>(a)], tb = hs.tan[static_cast<std::size_t>(b)],
+                  tc = hs.tan[static_cast<std::size_t>(c)];
+        set(kTripleTanNinki, ranks == TrioRanks::CAB ? NinkiTrio(tc, ta, tb) : NinkiTrio(ta, tb, tc));
     }
     set(kTripleUma, UmaTrio(a, b, c));
     if (Loaded(race.CurFuk)) {
@@ -183,7 +188,9 @@ std::optional<ComboLists> MultiSelect(const RaceState& race, MultiMode mode, con
     const Horses hs(race);
     ComboLists out{PairListLayout(), TripleListLayout()};
     auto pair = [&](int a, int b) { pairRow(out.pairs, out.pairs.addRow(), hs, a, b); };
-    auto triple = [&](int a, int b, int c) { tripleRow(out.triples, out.triples.addRow(), hs, a, b, c); };
+    auto triple = [&](int a, int b, int c) {
+        tripleRow(out.triples, out.triples.addRow(), hs, a, b, c, TrioRanks::CAB);
+    };
     auto is = [&](int kind, int h) { return marks.has(kind, h); };
 
     switch (mode) {
@@ -253,7 +260,7 @@ std::optional<ComboLists> MultiUma(const RaceState& race, int horse) {
         if (j == h) continue;
         for (int c = j + 1; c <= n; ++c) {
             if (c == h) continue;
-            tripleRow(out.triples, out.triples.addRow(), hs, h, j, c);
+            tripleRow(out.triples, out.triples.addRow(), hs, h, j, c, TrioRanks::CAB);
         }
     }
     number(out.triples);
@@ -293,7 +300,7 @@ std::optional<Grid> NinkiList3(const RaceState& race, int order) {
                 const std::string odds =
                     trifecta ? race.CurTan3.zOdds(TrifectaIndex(a, b, c)) : race.CurFuk.zOdds(TrioIndex(a, b, c));
                 auto [g, r] = rows.add(odds);
-                tripleRow(*g, r, hs, a, b, c);
+                tripleRow(*g, r, hs, a, b, c, TrioRanks::ABC);
                 g->cell(r, rows.col).text = odds;
             }
         }

@@ -28,8 +28,9 @@ enum PairColumn : int {
     kPairFukNinki,
     kPairColumns
 };
-// The triple lists ("マルチ３", "人気３"): row number, win popularities, triple, the trio odds and
-// the six trifecta orders ABC .. CBA (columns 3..9), then their combination texts (10..16).
+// The triple lists ("マルチ３", "人気３"): row number, win popularities (of C, A, B in "マルチ３",
+// of A, B, C in "人気３"), triple, the trio odds and the six trifecta orders ABC .. CBA (columns
+// 3..9), then their combination texts (10..16).
 enum TripleColumn : int {
     kTripleNo = 0,
     kTripleTanNinki,

@@ -47,6 +47,7 @@ QString GridCopyActions::selectionText() const {
     }
     TsvOptions options;
     options.header = false;
+    options.trim = true;
     return QString::fromStdString(GridToTsv(grid, range, options));
 }
 

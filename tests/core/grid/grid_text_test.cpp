@@ -66,11 +66,36 @@ TEST(GridToCsv, QuotesFieldsAsSpreadsheetsReadThem) {
               "1,テスト,plain\r\n"
               "2,タブ\tの馬,\"二行\r\n目\"\r\n"
               "3,\"\"\"引用\"\"\",\"a,b\"\r\n"
-              "4,\" 前後 \",\r\n");
+              "4,前後,\r\n");
     const std::string withBom = GridToCsv(g, true);
     EXPECT_EQ(withBom.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(withBom.substr(3), GridToCsv(g));
     EXPECT_EQ(GridToCsv(Grid{}), "");
+}
+
+// Copy and CSV hand numbers to spreadsheets: the alignment blanks around a cell (ASCII and
+// ideographic) go, the blanks inside stay, and a cell of blanks only becomes empty.
+TEST(GridText, CopyAndCsvTrimTheBlanksAroundEachCell) {
+    Grid g({{" 単勝 ", 600, Align::Right}, {"馬名", 2000, Align::Left}, {"備考", 1000, Align::Left}});
+    g.addRow({"  3.9", "　テスト 馬　", "   "});
+    g.addRow({"12.5  ", "\"引用\" ", " a,b "});
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"csv", GridToCsv(g),
+         "単勝,馬名,備考\r\n"
+         "3.9,テスト 馬,\r\n"
+         "12.5,\"\"\"引用\"\"\",\"a,b\"\r\n"},
+        {"copy", GridToTsv(g, {}, TsvOptions{true, TsvBreaks::Quote, true}),
+         "単勝\t馬名\t備考\n"
+         "3.9\tテスト 馬\t\n"
+         "12.5\t\"\"\"引用\"\"\"\ta,b\n"},
+        // The listing of the command line keeps the cells as the grid holds them.
+        {"listing", GridToTsv(g, {0, 0, 0, 0}, TsvOptions{false, TsvBreaks::Flatten, false}), "  3.9\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 }  // namespace

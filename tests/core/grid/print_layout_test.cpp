@@ -64,6 +64,32 @@ TEST(PlacePicture, APictureWithoutARatioAndAZoom) {
     EXPECT_EQ(half.titleY, 3402);  // (1134 + 5386.5 + 284) / 2
 }
 
+// The title goes under the picture; room for its line is kept on the page, so a picture that
+// would fill the height shrinks (keeping its ratio) rather than push the title off the page.
+TEST(PlacePicture, TheTitleLineAlwaysStaysOnThePage) {
+    constexpr long long kLine = 240;
+    struct Case {
+        double w, h;
+        bool shrinks;  // fills the height, so the title's room comes off it
+    } cases[] = {{1000, 4000, true}, {kPageW, kPageH, true}, {2000, 1000, false}, {500, 0, true}};
+    for (const Case& c : cases) {
+        const PrintPlacement without = PlacePicture(c.w, c.h, kPageW, kPageH, 0, 0);
+        const PrintPlacement with = PlacePicture(c.w, c.h, kPageW, kPageH, 0, 0, std::nullopt, kLine);
+        EXPECT_LE(with.titleY + kLine, kPageH) << c.w << "x" << c.h;
+        EXPECT_EQ(with.titleY, with.y + with.height + kTitleGapTwips);
+        EXPECT_EQ(with.titleX, with.x);
+        if (c.shrinks) {
+            EXPECT_EQ(with.height, kPageH - kTitleGapTwips - kLine) << c.w << "x" << c.h;
+            EXPECT_GT(without.titleY + kLine, kPageH);  // without the room the title would be lost
+        } else {
+            EXPECT_EQ(with, without) << c.w << "x" << c.h;
+        }
+        if (c.h > 0 && with.height > 0) {
+            EXPECT_NEAR(static_cast<double>(with.width) / static_cast<double>(with.height), c.w / c.h, 0.01);
+        }
+    }
+}
+
 TEST(PrintChoices, MenusPanelsAndValuesBeyondTheMenus) {
     EXPECT_EQ(ZoomPercent(0), 100);
     EXPECT_EQ(ZoomPercent(2), 200);

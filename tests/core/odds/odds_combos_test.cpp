@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,8 +227,8 @@ TEST_F(MultiTest, FlowsFromOneOrTwoAxisHorses) {
         const std::string t = two->triples.text(r, kTripleABCText);
         EXPECT_EQ(t.substr(0, 6), " 1- 5-") << t;
     }
-    // Win popularities in the horses' order: horse n is the n-th favourite.
-    EXPECT_EQ(two->triples.text(0, kTripleTanNinki), "(01-05-02)");
+    // Win popularities of C, A, B: horse n is the n-th favourite.
+    EXPECT_EQ(two->triples.text(0, kTripleTanNinki), "(02-01-05)");
 
     auto one = MultiSelect(st, MultiMode::Axis1, marks({{0, 1}}));
     ASSERT_TRUE(one);
@@ -259,6 +261,61 @@ TEST_F(MultiTest, EveryPairAndTripleOfOneHorse) {
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->triples.rowCount(), 21u);
     EXPECT_FALSE(MultiUma(st, 9));
+}
+
+}  // namespace
+}  // namespace velbrook
+
+namespace velbrook {
+namespace {
+
+// The horses of a trifecta text " 1- 2- 3" in its order.
+std::array<int, 3> horsesOf(const std::string& text) {
+    std::array<int, 3> h{};
+    std::sscanf(text.c_str(), "%d-%d-%d", &h[0], &h[1], &h[2]);
+    return h;
+}
+
+// The multi tables show the win ranks of a triple (A, B, C) as C, A, B; the popularity lists as
+// A, B, C. Win ranks are made to differ from the horse numbers, so a table showing horses or a
+// different order cannot pass.
+TEST(TripleRows, WinRanksRunCabInTheMultiTablesAndAbcInThePopularityList) {
+    OddsRace race(8);
+    demo::OddsData odds = race.odds("05261500");
+    const int rank[9] = {0, 7, 2, 5, 8, 1, 4, 6, 3};  // rank[h]: horse h's win popularity
+    for (int h = 1; h <= 8; ++h) odds.tanNinki[static_cast<std::size_t>(h - 1)] = rank[h];
+    race.add(odds);
+    const RaceState st = race.load();
+    UmaMark marks;
+    for (int h : {2, 4, 6}) marks.set(0, h, true);
+    marks.set(1, 3, true);
+
+    struct Case {
+        const char* name;
+        std::optional<Grid> grid;
+        bool cab;
+    };
+    auto triples = [](std::optional<ComboLists> l) { return l ? std::optional<Grid>(l->triples) : std::nullopt; };
+    const Case cases[] = {
+        {"Multi_Uma", triples(MultiUma(st, 3)), true},
+        {"box", triples(MultiSelect(st, MultiMode::Box, marks)), true},
+        {"axis2", triples(MultiSelect(st, MultiMode::Axis2, marks)), true},
+        {"axis1", triples(MultiSelect(st, MultiMode::Axis1, marks)), true},
+        {"trio list", NinkiList3(st, 0), false},
+        {"trifecta list", NinkiList3(st, 1), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.grid) << c.name;
+        ASSERT_GT(c.grid->rowCount(), 0u) << c.name;
+        for (std::size_t r = 0; r < c.grid->rowCount(); ++r) {
+            const auto [a, b, x] = horsesOf(c.grid->text(r, kTripleABCText));
+            const std::string want =
+                c.cab ? NinkiTrio(rank[x], rank[a], rank[b]) : NinkiTrio(rank[a], rank[b], rank[x]);
+            ASSERT_EQ(c.grid->text(r, kTripleTanNinki), want) << c.name << " row " << r;
+        }
+    }
+    // The first row of horse 3's triples is (3, 1, 2): C is horse 2 (rank 02), A horse 3 (05), B horse 1 (07).
+    EXPECT_EQ(MultiUma(st, 3)->triples.text(0, kTripleTanNinki), "(02-05-07)");
 }
 
 }  // namespace
