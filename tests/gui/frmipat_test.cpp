@@ -134,7 +134,30 @@ class FrmIpatTest : public QObject {
         QCOMPARE(list->list().topLevelItemCount(), 2);
         QCOMPARE(list->list().topLevelItem(1)->text(7), qs("500"));
         QVERIFY(g.dialogs.messages.isEmpty());
-        g.store.session().bets().clear();
+
+        // The rows carry the race date ("開催日"), the weekday with the course, "送出" empty; saved
+        // and read back they come under the same dated heading and keep both.
+        const JvDen& den = g.store.session().race().CurDen;
+        const QString place = qs(den.Baba() + "(" + den.Week() + ")");
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(list->list().topLevelItem(r)->text(0), place);
+            QCOMPARE(list->list().topLevelItem(r)->text(8), QString());
+            QCOMPARE(list->list().topLevelItem(r)->text(9), qs(den.JvDate()));
+        }
+        BetList& bets = g.store.session().bets();
+        const std::vector<BetLine> sent = bets.lines();
+        const QString name = list->save();
+        QVERIFY(!name.isEmpty());
+        bets.clear();
+        QVERIFY(list->loadFile(QDir(qs(g.store.session().folders().bet)).filePath(name)));
+        QCOMPARE(bets.size(), sent.size());
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            QCOMPARE(qs(bets.lines()[i].place), qs(sent[i].place));
+            QCOMPARE(qs(bets.lines()[i].day), qs(sent[i].day));
+            QCOMPARE(qs(bets.lines()[i].uma1), qs(sent[i].uma1));
+        }
+        QVERIFY(!bets.unsaved());  // what was read is in its file
+        bets.clear();
     }
 
     void theKeypadSetsTheUnitStakeAndCloseKeepsIt() {
@@ -205,9 +228,15 @@ class FrmIpatTest : public QObject {
         QVERIFY(bets.lines()[3].ticked);
         QCOMPARE(bets.tickedCount(), std::size_t{2});
 
-        // "金額変更" takes the amount box from 100 up, only to the ticked rows.
+        // "金額変更" takes the amount box from 100 up, only to the ticked rows; the keypad's
+        // display is the unit stake of new rows, not the amount, and the status bar says so.
+        w.pressKey(kKeypadClear);
+        w.pressKey(3);
+        w.pressKey(kKeypadDoubleZero);
+        QCOMPARE(w.display().text(), qs("300"));
         w.button(frmIPAT::kChangeStake).click();
         QCOMPARE(qs(bets.lines()[1].stake), qs("100"));
+        QCOMPARE(w.panels().panel(1), qs(StakeChangeNote(bets, "00")));
         w.amount().setText(QStringLiteral("99"));
         w.button(frmIPAT::kChangeStake).click();
         QCOMPARE(qs(bets.lines()[1].stake), qs("100"));
@@ -217,6 +246,7 @@ class FrmIpatTest : public QObject {
         QCOMPARE(list.topLevelItem(3)->text(7), qs("500"));
         QCOMPARE(list.topLevelItem(0)->text(7), qs("1000"));
         QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Checked);
+        QVERIFY(w.panels().panel(1).contains(qs("500")));
 
         // "一部削除": the ticked rows go, the others keep their order.
         w.button(frmIPAT::kRemoveTicked).click();
@@ -232,16 +262,54 @@ class FrmIpatTest : public QObject {
         QCOMPARE(bets.tickedCount(), std::size_t{0});
         QCOMPARE(list.topLevelItem(0)->checkState(0), Qt::Unchecked);
 
-        // A header click sorts on that column's text; the tool tip counts the selected row.
+        // A header click sorts numbers by value, the next click on it the other way; the tool
+        // tip counts the selected row.
+        list.header()->sectionClicked(1);
+        QCOMPARE(list.topLevelItem(0)->text(1), qs("2"));
+        QCOMPARE(list.topLevelItem(1)->text(1), qs("11"));
         list.header()->sectionClicked(1);
         QCOMPARE(list.topLevelItem(0)->text(1), qs("11"));
-        QCOMPARE(list.topLevelItem(1)->text(1), qs("2"));
         list.setCurrentItem(list.topLevelItem(1));
         QCOMPARE(list.toolTip(), qs(" 2 / 2"));
 
+        // "全て削除" of unsaved bets asks first: "No" keeps them, "Yes" lets them go.
+        const qsizetype asked = g.dialogs.messages.size();
+        w.button(frmIPAT::kRemoveAll).click();
+        QCOMPARE(g.dialogs.messages.size(), asked + 1);
+        QCOMPARE(g.dialogs.icons.last(), BoxIcon::Question);
+        QCOMPARE(list.topLevelItemCount(), 2);
+        g.dialogs.answers.enqueue(BoxAnswer::Yes);
         w.button(frmIPAT::kRemoveAll).click();
         QCOMPARE(list.topLevelItemCount(), 0);
         QVERIFY(bets.empty());
+    }
+
+    // Leaving the program with unsaved bets asks first; "No" keeps the program and shows the list.
+    void leavingWithUnsavedBetsAsksFirst() {
+        guitest::GuiStore g;
+        useDemo(g, m_home.path());
+        BetList& bets = g.store.session().bets();
+        frmMain main(g.ctx);
+        main.show();
+        bets.append(line("東京(日)", "11", "馬連", "5", "12", "", "23.5", "1000"));
+        QVERIFY(!main.close());
+        QCOMPARE(g.dialogs.messages.size(), 1);
+        QVERIFY(g.dialogs.messages.last().contains(qs("1件")));
+        QVERIFY(main.isVisible());
+        frmIPAT* list = main.findChild<frmIPAT*>();
+        QVERIFY(list && list->isVisible());
+
+        // Saved, nothing is asked; a change after the save asks again, and "Yes" ends the program.
+        QVERIFY(!list->save().isEmpty());
+        bets.append(line("東京(日)", "12", "単勝", "3", "", "", "2.5", "100"));
+        g.dialogs.answers.enqueue(BoxAnswer::Yes);
+        QVERIFY(main.close());
+        QCOMPARE(g.dialogs.messages.size(), 2);
+        bets.clear();
+        frmMain again(g.ctx);
+        again.show();
+        QVERIFY(again.close());
+        QCOMPARE(g.dialogs.messages.size(), 2);
     }
 
     void saveAndReadBack() {

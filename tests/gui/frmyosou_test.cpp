@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -315,11 +316,41 @@ class FrmYosouTest : public QObject {
         QCOMPARE(qs(bets.lines()[3].type), qs("３連単"));
         QVERIFY(!bets.lines()[3].uma3.empty());
         QCOMPARE(backOf(tri, t->row, t->col), kWhite);
-        // Nothing highlighted: nothing added.
+        QVERIFY(g.dialogs.messages.isEmpty());
+        // Nothing highlighted: nothing added, and the window says how lines are picked.
         y.betButton(1).click();
         QCOMPARE(bets.size(), 4u);
-        QVERIFY(g.dialogs.messages.isEmpty());
+        QCOMPARE(g.dialogs.messages, QStringList{qs(DayBetsNoneNote(1))});
+        QCOMPARE(g.dialogs.icons.last(), BoxIcon::Information);
         list->close();
+    }
+
+    // A drag across a race row picks its lines, which the button then sends.
+    void aDragAcrossARaceRowPicksItsLines() {
+        guitest::GuiStore g;
+        guitest::UseDemoStore(g, m_home.path());
+        QWidget main;
+        frmYosou y(g.ctx, kDay, &main);
+        y.resize(1400, 800);
+        y.show();
+        y.runDay();
+        QVERIFY(waitDay(y));
+        GridView& hon = y.grid(0);
+        const auto a = lineCell(hon.grid(), 5);
+        QVERIFY(a);
+        const int row = static_cast<int>(a->row);
+        int lines = 0;
+        for (std::size_t c = 3; c <= 10; ++c) lines += hon.grid().text(a->row, c).size() == 5 ? 1 : 0;
+        // The view selects the dragged block; the release ends the drag.
+        const QModelIndex from = hon.model()->index(row, 0), to = hon.model()->index(row, 13);
+        hon.selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+        QTest::mouseRelease(hon.viewport(), Qt::LeftButton, {}, hon.visualRect(to).center());
+        QTRY_COMPARE(backOf(hon, a->row, a->col), kDayHighlight);
+        QCOMPARE(backOf(hon, a->row, 0), CourseColor(hon.grid().text(a->row, 0).substr(0, 6)));
+        y.betButton(0).click();
+        QCOMPARE(static_cast<int>(g.store.session().bets().size()), lines);
+        QVERIFY(g.dialogs.messages.isEmpty());
+        g.store.session().bets().clear();
     }
 
     void theBacktestRunsStopsAndRefusesOverlappingTables() {
@@ -331,6 +362,8 @@ class FrmYosouTest : public QObject {
         QCOMPARE(y.backtestFrom().text(), qs("20240601"));
         QCOMPARE(y.backtestTo().text(), qs("20240602"));
         QVERIFY(!y.backtestStopButton().isEnabled());
+        // Before a run nothing is counted, so the bar shows no count.
+        QCOMPARE(y.backtestProgress().text(), QString());
 
         QSignalSpy ended(&y, &frmYosou::backtestEnded);
         y.backtestStartButton().click();
@@ -352,6 +385,16 @@ class FrmYosouTest : public QObject {
         QCOMPARE(y.backtestProgress().maximum(), static_cast<int>(expected.races + expected.unpaid));
         QVERIFY(y.backtestSummary().text().contains(QString::number(expected.races)));
         QVERIFY(!y.backtestSummary().text().contains(qs("中止")));
+        QCOMPARE(y.backtestProgress().text(),
+                 qs(BacktestProgressText(y.backtestProgress().value(), y.backtestProgress().maximum())));
+        // The tables are named by their source, with no folder of the machine in sight, and the
+        // methods by the windows' captions.
+        for (const std::string& line : TableSourceLines(tablesOf(g)))
+            QVERIFY2(y.backtestSummary().text().contains(qs(line)), qPrintable(y.backtestSummary().text()));
+        QVERIFY(!y.backtestSummary().text().contains(QLatin1Char('/') + qs("prediction")));
+        QVERIFY(!y.backtestSummary().text().contains(qs("tables")));
+        for (std::size_t r = 0; r < y.backtestGrid().grid().rowCount(); ++r)
+            QVERIFY(!qs(y.backtestGrid().grid().text(r, 0)).contains(qs("Yosou")));
 
         // Stopped at once: the races tested so far, and it says so.
         y.backtestStartButton().click();

@@ -95,10 +95,16 @@ std::vector<Column> BetListColumns() {
             {"開催日", 1500, Align::Center}};
 }
 
+void BetList::clear() {
+    m_lines.clear();
+    m_unsaved = false;
+}
+
 std::size_t BetList::removeTicked() {
     const auto kept = std::stable_partition(m_lines.begin(), m_lines.end(), [](const BetLine& l) { return !l.ticked; });
     const auto removed = static_cast<std::size_t>(m_lines.end() - kept);
     m_lines.erase(kept, m_lines.end());
+    if (removed > 0) m_unsaved = true;
     return removed;
 }
 
@@ -122,15 +128,39 @@ std::size_t BetList::tickedCount() const {
 bool BetList::setTickedStake(std::string_view amount) {
     if (LeadingNumber(amount) < 100) return false;
     for (BetLine& l : m_lines) {
-        if (l.ticked) l.stake = std::string(amount);
+        if (l.ticked && l.stake != amount) {
+            l.stake = std::string(amount);
+            m_unsaved = true;
+        }
     }
     return true;
 }
 
-void BetList::sortByColumn(int column) {
+void BetList::sortByColumn(int column, bool ascending) {
     if (column < 0 || column >= BetLine::kColumns) return;
-    std::stable_sort(m_lines.begin(), m_lines.end(),
-                     [column](const BetLine& a, const BetLine& b) { return a.column(column) < b.column(column); });
+    std::stable_sort(m_lines.begin(), m_lines.end(), [column, ascending](const BetLine& a, const BetLine& b) {
+        const int c = CompareGeneric(a.column(column), b.column(column));
+        return ascending ? c < 0 : c > 0;
+    });
+}
+
+void BetListSort::click(BetList& list, int column) {
+    if (column < 0 || column >= BetLine::kColumns) return;
+    bool& descending = m_descending[static_cast<std::size_t>(column)];
+    list.sortByColumn(column, !descending);
+    descending = !descending;
+}
+
+std::string StakeChangeNote(const BetList& list, std::string_view amount) {
+    if (LeadingNumber(amount) < 100) return "右の金額欄に100円以上を入れてから押してください";
+    if (list.tickedCount() == 0) return "金額を変える行にチェックを付けてください";
+    return {};
+}
+
+std::string UnsavedBetsQuestion(const BetList& list, bool leaving) {
+    const std::string count = std::to_string(list.size());
+    return leaving ? "保存していない買い目があります（" + count + "件）。\n保存せずに終了しますか？"
+                   : "保存していない買い目があります（" + count + "件）。\n全て削除しますか？";
 }
 
 std::string BetListTip(std::size_t selectedRow, std::size_t count) {
@@ -142,10 +172,11 @@ std::string UnitStake(const Settings& settings) { return UnitStakeOf(Trim(settin
 bool BetList::append(BetLine line) {
     if (full()) return false;
     m_lines.push_back(std::move(line));
+    m_unsaved = true;
     return true;
 }
 
-BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake, std::string_view day) {
+BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake) {
     if (list.full()) return BetAddResult::Full;
     if (numberOf(bet.race) == 0) return BetAddResult::Rejected;
 
@@ -186,15 +217,15 @@ BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake,
     for (std::size_t i = 0; i < used; ++i) *slots[i] = std::to_string(h[i]);
     line.odds = bet.odds;
     line.stake = Trim(stake);
-    line.day = std::string(day);
+    line.day = Trim(bet.day);
     list.append(std::move(line));
     return BetAddResult::Added;
 }
 
-BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake, std::string_view day) {
+BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake) {
     BetAddSummary s;
     for (const BetPick& b : bets) {
-        switch (KaimeAdd(list, b, stake, day)) {
+        switch (KaimeAdd(list, b, stake)) {
             case BetAddResult::Added:
                 ++s.added;
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -31,7 +32,7 @@ struct BetLine {
     std::string odds;              // 6 "オッズ": the odds text when the row was added
     std::string stake;             // 7 "金額": yen
     std::string sent;              // 8 "送出": nothing is ever sent, so always empty
-    std::string day;               // 9 "開催日": the race date text, from the prediction window only
+    std::string day;               // 9 "開催日": the race date "yyyy/mm/dd"
     bool ticked = false;
 
     static constexpr int kColumns = 10;
@@ -58,7 +59,7 @@ class BetList {
     // False, adding nothing, when the list is full.
     bool append(BetLine line);
     // "全て削除".
-    void clear() { m_lines.clear(); }
+    void clear();
 
     // "一部削除": removes the ticked rows, the others keep their order. Returns how many went.
     std::size_t removeTicked();
@@ -71,13 +72,39 @@ class BetList {
     // "金額変更": when the amount's numeric value is at least 100, the amount text becomes the
     // stake of every ticked row; false, changing nothing, otherwise.
     bool setTickedStake(std::string_view amount);
-    // A header click: sorts ascending on one column's text (plain byte order, as the list view
-    // compares texts); rows with equal texts keep their order. Column 10 and up do nothing.
-    void sortByColumn(int column);
+    // Sorts the rows on one column in the grid's generic order (numbers by value, then other
+    // texts, blanks last; descending is the exact mirror); rows with equal texts keep their
+    // order. Columns beyond the ten do nothing.
+    void sortByColumn(int column, bool ascending = true);
+
+    // True when bets were added, removed or restaked since the list was last saved (or since it
+    // began): what leaving the program or "全て削除" would lose. Ticks and order do not count.
+    bool unsaved() const { return m_unsaved && !m_lines.empty(); }
+    // The list as it stands is kept in a file (a save, or a read into a list with nothing unsaved).
+    void markSaved() { m_unsaved = false; }
 
   private:
     std::vector<BetLine> m_lines;
+    bool m_unsaved = false;
 };
+
+// The list's header clicks: each column sorts ascending first, and every further click on it
+// sorts the other way.
+class BetListSort {
+  public:
+    // Sorts on column `column` in that column's next direction and turns the direction round.
+    void click(BetList& list, int column);
+
+  private:
+    std::array<bool, BetLine::kColumns> m_descending{};
+};
+
+// What "金額変更" tells when it changes nothing: the amount box ("Text2", not the keypad's unit
+// stake) below 100, or no ticked row. Empty when it applies.
+std::string StakeChangeNote(const BetList& list, std::string_view amount);
+
+// Asked before a list with unsaved bets is lost: on leaving the program and on "全て削除".
+std::string UnsavedBetsQuestion(const BetList& list, bool leaving);
 
 // The stake of a newly added bet: the unit stake of the settings (BetMoney) trimmed, 100 when it
 // is empty or not a positive whole number.
@@ -97,8 +124,8 @@ enum class BetAddResult {
 
 // Checks one picked bet and appends it with the stake: horses of "枠連", "馬連", "ワイド" and
 // "３連複" in ascending order, of "馬単" and "３連単" as picked; numbers without leading zeros.
-// day: the "開催日" text (the prediction window's).
-BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake, std::string_view day = {});
+// The bet's race date goes into "開催日", whichever window sent it.
+BetAddResult KaimeAdd(BetList& list, const BetPick& bet, std::string_view stake);
 
 struct BetAddSummary {
     int added = 0;
@@ -106,6 +133,6 @@ struct BetAddSummary {
     int rejected = 0;
 };
 // KaimeAdd for every bet in turn.
-BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake, std::string_view day = {});
+BetAddSummary AddBets(BetList& list, std::span<const BetPick> bets, std::string_view stake);
 
 }  // namespace velbrook

@@ -150,6 +150,7 @@ struct ParseState {
     std::string group, odds, time, stake;
     int year = 0, month = 0, day = 0, kai = 0;
     std::string weekday;
+    std::string date;  // "yyyy/mm/dd" of a whole, possible date
 };
 
 // A race field without its "R": digits naming race 1 or later, else empty.
@@ -236,6 +237,8 @@ void addBets(BetList& list, const ParseState& st, BetParseResult& result) {
         for (int i = 0; i < horses; ++i) *slots[i] = std::to_string(n[static_cast<std::size_t>(i)]);
         line.odds = st.odds;
         line.stake = st.stake;
+        // The date stays with the rows, so saving them again writes the heading they came under.
+        if (dated) line.day = st.date;
         if (!list.append(std::move(line))) {
             result.full = true;
             return;
@@ -373,6 +376,9 @@ BetParseResult ParseBetText(BetList& list, std::string_view text, char separator
             // An impossible date leaves the rows without a weekday.
             const auto d = parseDate(yyyymmdd(CivilDate{fullYear(st.year), st.month, st.day}));
             st.weekday = d ? weekdayName(*d) : std::string();
+            const std::string ymd = d ? yyyymmdd(*d) : std::string();
+            st.date =
+                ymd.size() == 8 ? ymd.substr(0, 4) + "/" + ymd.substr(4, 2) + "/" + ymd.substr(6, 2) : std::string();
         }
         addBets(list, st, result);
     }

@@ -19,6 +19,7 @@ BetPick pick(const BetRace& at, std::string type) {
     BetPick p;
     p.place = at.place;
     p.race = at.race;
+    p.day = at.day;
     p.type = std::move(type);
     return p;
 }
@@ -33,6 +34,7 @@ BetRace BetRaceOf(const RaceState& race) {
     }
     at.place = race.CurDen.Baba() + "(" + race.CurDen.Week() + ")";
     at.race = std::to_string(odds_detail::IntOf(race.CurDen.Race()));
+    at.day = race.CurDen.JvDate();
     return at;
 }
 

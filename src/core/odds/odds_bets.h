@@ -19,10 +19,12 @@ struct CellRef {
     bool operator==(const CellRef&) const = default;
 };
 
-// Where the bets of a race are placed: course and weekday "東京(日)", race number "11".
+// Where the bets of a race are placed: course and weekday "東京(日)", race number "11", race
+// date "2026/12/13".
 struct BetRace {
     std::string place;
     std::string race;
+    std::string day;
 };
 BetRace BetRaceOf(const RaceState& race);
 

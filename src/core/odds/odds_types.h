@@ -54,6 +54,7 @@ struct BetPick {
     std::string type;   // "単勝", "複勝", "枠連" .. "３連単"
     std::string h1, h2, h3;
     std::string odds;
+    std::string day;  // the race date "yyyy/mm/dd": it heads the bet file's venue group
 
     bool operator==(const BetPick&) const = default;
 };

@@ -49,6 +49,23 @@ std::string variantName(const Variant& v) {
     return name;
 }
 
+// The name the windows give a method's lines: the prediction window's tab captions for the
+// patterns of "本紙" and "ＤＲ" and for "馬の穴", the race window's for the others.
+std::string variantCaption(const Variant& v) {
+    static constexpr std::array<const char*, 4> kPlaces{"", "１着", "２着", "３着"};
+    const std::string place = kPlaces[static_cast<std::size_t>(std::clamp(v.pattern, 0, 3))];
+    switch (v.method) {
+        case PredictionMethod::Hon:
+            return "本紙" + place;
+        case PredictionMethod::Ana:
+            return "馬の穴";
+        case PredictionMethod::Dr:
+            return "ＤＲ" + place;
+        default:
+            return kPredictionCaptions[static_cast<std::size_t>(v.method)];
+    }
+}
+
 RaceInputs inputsOf(const Folders& folders, const StoredRace& race, const History& history) {
     RaceInputs in;
     const int n = race.tosu;
@@ -151,6 +168,7 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
         for (int t = 0; t < kBetTypeCount; ++t) {
             BacktestRow row;
             row.method = variantName(v);
+            row.caption = variantCaption(v);
             row.betType = std::string(BetTypeText(static_cast<BetType>(t)));
             rows.push_back(row);
         }
@@ -249,11 +267,16 @@ Grid BacktestGrid(const BacktestResult& result) {
     auto amount = [](long long v) { return VbFormat(static_cast<double>(v), "#,##0"); };
     auto rate = [](double v) { return VbFormat(v, "0.0") + "%"; };
     for (const BacktestRow& r : result.rows) {
-        const std::size_t row = g.addRow({r.method, r.betType, amount(r.races), amount(r.bets), amount(r.hits),
+        const std::size_t row = g.addRow({r.caption, r.betType, amount(r.races), amount(r.bets), amount(r.hits),
                                           rate(r.hitRate()), amount(r.stake), amount(r.payout), rate(r.returnRate())});
         if (r.stake > 0 && r.payout >= r.stake) g.cell(row, 8).back = 0xFFC0C0;
     }
     return g;
+}
+
+std::string BacktestProgressText(int done, int total) {
+    if (total <= 0) return {};
+    return std::to_string(std::clamp(done, 0, total)) + " / " + std::to_string(total) + " レース";
 }
 
 }  // namespace velbrook

@@ -22,7 +22,9 @@ namespace velbrook {
 class StatTables;
 
 struct BacktestRow {
-    std::string method;   // "Yosou", "YosouHon1" .. "YosouHon3", "YosouAna", "YosouCls", "YosouDm", "YosouDr1" ..
+    std::string method;  // "Yosou", "YosouHon1" .. "YosouHon3", "YosouAna", "YosouCls", "YosouDm", "YosouDr1" ..
+    std::string
+        caption;  // the windows' name of it: "賞金", "本紙１着" .. "本紙３着", "馬の穴", "ＣＬ", "ＤＭ", "ＤＲ１着" ..
     std::string betType;  // "枠連", "馬連", "ワイド", "馬単", "３連複", "３連単"
     long long races = 0;  // races in which the method bet this type
     long long bets = 0;
@@ -54,8 +56,11 @@ std::string BacktestRefusal(const StatTables& tables, std::string_view from, std
 
 BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, const BacktestOptions& options);
 
-// The result as the window shows it: one row per method and bet type with races, bets, hits, hit
-// rate, stake, return and return rate; a return rate of 100% or more is pink.
+// The result as the window shows it: one row per method (by its caption) and bet type with races,
+// bets, hits, hit rate, stake, return and return rate; a return rate of 100% or more is pink.
 Grid BacktestGrid(const BacktestResult& result);
+
+// The backtest's progress text: empty before it starts (nothing is counted yet), else "done / total レース".
+std::string BacktestProgressText(int done, int total);
 
 }  // namespace velbrook

@@ -348,8 +348,16 @@ DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& table
     return out;
 }
 
+std::string DayBetsNoneNote(int button) {
+    const bool pairs = button <= 2;
+    return std::string("買目が選ばれていません。\n") +
+           (pairs ? "馬単・馬連・ワイドは「本紙１着」などの２頭の表" : "３連単・３連複は「３連単」の表") +
+           "で、「１点」～「８点」の買目のセルをクリックして色を付けてから押してください。";
+}
+
 std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
-                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button) {
+                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button,
+                                    std::string_view day) {
     std::vector<BetPick> bets;
     if (button < 0 || button >= static_cast<int>(kDayBetButtons.size())) return bets;
     const bool pairs = button <= 2;
@@ -364,6 +372,7 @@ std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
             BetPick b;
             b.place = g.text(c.row, kColBaba);
             b.race = g.text(c.row, kColRace);
+            b.day = std::string(day);
             b.type = kDayBetButtons[static_cast<std::size_t>(button)];
             b.h1 = horse(line, 0);
             b.h2 = horse(line, 3);
@@ -391,6 +400,19 @@ bool ClickDayCell(Grid& grid, std::size_t row, std::size_t col, bool rightButton
     if (cell.back == next) return false;
     cell.back = next;
     return true;
+}
+
+int HighlightDayBlock(Grid& grid, std::size_t firstRow, std::size_t lastRow, std::size_t firstCol,
+                      std::size_t lastCol) {
+    int changed = 0;
+    for (std::size_t r = firstRow; r <= lastRow && r < grid.rowCount(); ++r) {
+        for (std::size_t c = firstCol; c <= lastCol && c < grid.columnCount(); ++c) {
+            if (!isLineCell(grid, r, c) || grid.cell(r, c).back == kDayHighlight) continue;
+            grid.cell(r, c).back = kDayHighlight;
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 std::vector<CellRef> DayHighlightedCells(const Grid& grid) {

@@ -52,11 +52,16 @@ DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& table
                                  const DayPredictionOptions& options = {});
 
 // The window's mouse on a tab's grid. Only the line cells ("１点".."８点") of race rows are bets,
-// so only they take the highlight: elsewhere it would wipe the course and profit colours.
-inline constexpr Rgb kDayHighlight = 0x00FFFF;
+// so only they take the highlight: elsewhere it would wipe the course and profit colours. The
+// highlight is orange, unlike every hit colour (pink, pale cyan, pale yellow), so a picked line
+// never reads as a hit.
+inline constexpr Rgb kDayHighlight = 0xFFA040;
 // A left click toggles the cell between the highlight and white, a right click makes it white.
 // Returns true when the cell changed.
 bool ClickDayCell(Grid& grid, std::size_t row, std::size_t col, bool rightButton);
+// A drag across a block of cells (rows and columns inclusive): every line cell of a race row in
+// it takes the highlight, whatever it had. Returns how many cells changed.
+int HighlightDayBlock(Grid& grid, std::size_t firstRow, std::size_t lastRow, std::size_t firstCol, std::size_t lastCol);
 // The highlighted line cells, row by row.
 std::vector<CellRef> DayHighlightedCells(const Grid& grid);
 // Turns these cells white.
@@ -72,9 +77,13 @@ inline constexpr std::array<const char*, 5> kDayBetButtons{"馬単", "馬連", "
 // The bets of button `button` (0..4): every highlighted cell of the "１点".."８点" columns of the
 // grids it walks (highlighted[t] for tab t), in tab order, whose text is a whole line (5
 // characters in a pair grid, 8 in a triple grid); place and race from the row's first columns,
-// horses from the line, no odds. Cells that are no whole line give none (the window clears every
-// highlighted cell it walked either way).
+// horses from the line, no odds, the race date `day` ("yyyy/mm/dd"). Cells that are no whole line
+// give none (the window clears every highlighted cell it walked either way).
+// What a bet button says when no whole line of its grids was picked.
+std::string DayBetsNoneNote(int button);
+
 std::vector<BetPick> CollectDayBets(const std::array<Grid, kDayTabCount>& grids,
-                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button);
+                                    const std::array<std::vector<CellRef>, kDayTabCount>& highlighted, int button,
+                                    std::string_view day);
 
 }  // namespace velbrook

@@ -330,6 +330,7 @@ std::vector<BetPick> CollectPredictionBets(const Grid& lines, const std::vector<
         BetPick b;
         b.place = at.place;
         b.race = at.race;
+        b.day = at.day;
         b.type = c.col <= 2 ? lines.text(c.row, 0) : lines.columns()[c.col].header;
         if (b.type.find("３連") != std::string::npos) {
             if (line.size() < 8) continue;

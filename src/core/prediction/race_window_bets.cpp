@@ -53,6 +53,7 @@ std::vector<BetPick> CollectRaceCardBets(const Grid& racecard, const std::vector
         BetPick b;
         b.place = at.place;
         b.race = at.race;
+        b.day = at.day;
         b.type = leadingChars(racecard.columns()[c.col].header, 2);
         b.h1 = racecard.text(c.row, kCardHorse);
         b.odds = racecard.text(c.row, c.col);

@@ -283,6 +283,29 @@ std::vector<std::string> DescribeTables(const StatTables& tables) {
     return lines;
 }
 
+std::vector<std::string> TableSourceLines(const StatTables& tables) {
+    static constexpr std::array<const char*, 2> kNames{"オッズ表", "日付表"};
+    auto slashed = [](const std::string& d) {
+        return d.size() == 8 ? d.substr(0, 4) + "/" + d.substr(4, 2) + "/" + d.substr(6, 2) : d;
+    };
+    std::vector<std::string> lines;
+    for (TableFamily family : {TableFamily::OddsPattern, TableFamily::DateNumber}) {
+        const TableSource& src = tables.source(family);
+        std::string line = std::string(kNames[static_cast<std::size_t>(family)]) + ": ";
+        if (src.path.empty()) {
+            line += "なし（既定値）";
+        } else if (src.compiled) {
+            line += "コンパイル済み (" + slashed(src.from) + "～" + slashed(src.to) + "、" +
+                    VbFormat(static_cast<double>(src.races), "#,##0") + "レース)";
+        } else {
+            line += "同梱";
+        }
+        if (src.badLines > 0) line += "、読めない行 " + std::to_string(src.badLines);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 int DateDigit(std::string_view year, std::string_view month, std::string_view day) {
     std::string date(year);
     date += month;

@@ -100,6 +100,9 @@ StatTables LoadStatTables(const std::filesystem::path& programFolder,
 // One line per family naming what is in use: "odds-pattern tables: compiled 20260613-20261031
 // (1,234 races), /home/x/tables/odds_pattern.tsv".
 std::vector<std::string> DescribeTables(const StatTables& tables);
+// The same for the prediction window, one line a family without paths: "オッズ表: 同梱",
+// "日付表: コンパイル済み (2024/01/06～2024/12/28、3,456レース)" or "…: なし（既定値）".
+std::vector<std::string> TableSourceLines(const StatTables& tables);
 
 // The date digit of a date given as a 4-character year, a 2-character month and day.
 int DateDigit(std::string_view year, std::string_view month, std::string_view day);

@@ -17,6 +17,7 @@
 #include "core/text/dates.h"
 #include "core/text/error_steps.h"
 #include "core/text/fixed_width.h"
+#include "core/text/utf8.h"
 #include "core/text/vb_format.h"
 #include "core/text/width_conv.h"
 
@@ -45,6 +46,16 @@ std::string goingMark(std::string_view jotai) {
     if (jotai == "重") return "[重]";
     if (jotai == "不") return "{不}";
     return {};
+}
+
+// The going of a past run's own track. The run's going text holds the turf's going and the dirt's
+// together ("良稍") whenever the race record gives both; a dirt run takes the second.
+std::string_view runGoing(const ZensoRec& z) {
+    const std::string_view all = z.Jotai;
+    if (all.empty()) return all;
+    const std::size_t first = utf8::decodeAt(all, 0).size;
+    if (first >= all.size() || first + utf8::decodeAt(all, first).size != all.size()) return all;
+    return z.TrackKyori.starts_with("ダ") ? all.substr(first) : all.substr(0, first);
 }
 
 // The class text of a past run: a money class ("500", "1000") gets "万".
@@ -208,8 +219,11 @@ std::string CircledNumber(int n) {
 std::string ZensoTextA(const ZensoRec& z, const std::string& rest) {
     const std::string c = classText(z.Class);
     const std::string x = z.IjoRyaku.empty() ? std::string() : z.IjoRyaku + " " + z.ChakuNyusen;
-    return " " + z.Baba + monthDay(z.JvDate) + z.Ryakusyo3 + c + fieldText(z) + "\n" + " " + z.TrackKyori +
-           goingMark(z.Jotai) + z.Time + " " + z.Kisi + " " + z.Futan + "\n" + " " +
+    // Without a going mark a blank keeps the distance and the time apart ("ダ1400 1234").
+    std::string going = goingMark(runGoing(z));
+    if (going.empty()) going = " ";
+    return " " + z.Baba + monthDay(z.JvDate) + z.Ryakusyo3 + c + fieldText(z) + "\n" + " " + z.TrackKyori + going +
+           z.Time + " " + z.Kisi + " " + z.Futan + "\n" + " " +
            TrimAscii(z.Batai + "kg 3F" + z.HaronTimeL3 + " " + z.Corner34 + " " + z.Kyakusitu + " DM" + z.DmRank) +
            "\n" + " " + TrimAscii(z.TimeDiff + " " + z.WinName + " " + x + " " + rest);
 }

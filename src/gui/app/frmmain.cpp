@@ -687,6 +687,11 @@ void frmMain::layoutGrowing() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // Bets not saved would end with the program: the user says whether they may.
+    if (!MayDiscardBets(m_ctx, this)) {
+        event->ignore();
+        return;
+    }
     m_raceJob.cancel();
     m_ctx.session.setRace(RaceState{});
     Settings& settings = m_ctx.session.settings();

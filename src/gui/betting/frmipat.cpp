@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
@@ -30,6 +31,8 @@ constexpr std::array<const char16_t*, 8> kButtonCaptions{u"全て削除", u"一�
                                                          u"オン",     u"BET保存",  u"BET読込",  u"閉じる"};
 // Twips of the list's left part; the keypad and edit frames stand to its right.
 constexpr int kListWidth = 7215;
+constexpr int kKeypadLeft = 7320;  // the keypad frame and "閉じる"
+constexpr int kEditLeft = 9120;    // the edit buttons' frame
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QRect& geometry) {
     auto* box = new QLineEdit(parent);
@@ -106,7 +109,7 @@ void frmIPAT::buildControls() {
 
     auto* keypad = new QGroupBox(QStringLiteral("購入単価"), central);
     keypad->setObjectName(QStringLiteral("Frame1"));
-    keypad->setGeometry(tw(7320, 120, 1695, 2895));
+    keypad->setGeometry(tw(kKeypadLeft, 120, 1695, 2895));
     for (std::size_t pos = 0; pos < kKeyOrder.size(); ++pos) {
         const int k = kKeyOrder[pos];
         auto* b = new QPushButton(qs(KeypadCaption(k)), keypad);
@@ -121,7 +124,7 @@ void frmIPAT::buildControls() {
 
     auto* edit = new QGroupBox(QStringLiteral("買目編集"), central);
     edit->setObjectName(QStringLiteral("Frame2"));
-    edit->setGeometry(tw(9120, 120, 1215, 2895));
+    edit->setGeometry(tw(kEditLeft, 120, 1215, 2895));
     const std::array<QRect, 7> places{tw(120, 240, 975, 375),  tw(120, 615, 975, 375),  tw(120, 990, 975, 375),
                                       tw(120, 1410, 495, 495), tw(600, 1410, 495, 495), tw(120, 2025, 975, 375),
                                       tw(120, 2400, 975, 375)};
@@ -135,7 +138,7 @@ void frmIPAT::buildControls() {
     }
     auto* close = new QPushButton(QString::fromUtf16(kButtonCaptions[kClose]), central);
     close->setObjectName(QStringLiteral("Command2"));
-    close->setGeometry(tw(7320, 3120, 3015, 375));
+    close->setGeometry(tw(kKeypadLeft, 3120, 3015, 375));
     m_buttons[kClose] = close;
 
     connect(m_buttons[kRemoveAll], &QPushButton::clicked, this, &frmIPAT::removeAll);
@@ -192,7 +195,12 @@ void frmIPAT::pressKey(int key) {
 }
 
 void frmIPAT::removeAll() {
-    m_ctx.session.bets().clear();
+    BetList& bets = m_ctx.session.bets();
+    if (bets.unsaved() && m_ctx.dialogs.message(this, qs(UnsavedBetsQuestion(bets, false)), BoxIcon::Question,
+                                                BoxButtons::YesNo) != BoxAnswer::Yes) {
+        return;
+    }
+    bets.clear();
     reload();
 }
 
@@ -202,7 +210,16 @@ void frmIPAT::removeTicked() {
 }
 
 void frmIPAT::changeStake() {
-    if (m_ctx.session.bets().setTickedStake(m_amount->text().trimmed().toStdString())) reload();
+    BetList& bets = m_ctx.session.bets();
+    const std::string amount = m_amount->text().trimmed().toStdString();
+    const std::string note = StakeChangeNote(bets, amount);
+    if (!note.empty()) {
+        m_status->setPanel(1, qs(note));
+        return;
+    }
+    bets.setTickedStake(amount);
+    reload();
+    m_status->setPanel(1, QStringLiteral("%1件の金額を%2円にしました").arg(bets.tickedCount()).arg(qs(amount)));
 }
 
 void frmIPAT::tickAll(bool on) {
@@ -222,7 +239,7 @@ void frmIPAT::flipTick(int row) {
 }
 
 void frmIPAT::sortByColumn(int column) {
-    m_ctx.session.bets().sortByColumn(column);
+    m_sort.click(m_ctx.session.bets(), column);
     reload();
 }
 
@@ -235,7 +252,10 @@ QString frmIPAT::save() {
         m_ctx.dialogs.message(this, qs(result.error), BoxIcon::Critical);
         return {};
     }
-    if (result.written()) m_status->setPanel(1, qs(result.path));
+    if (result.written()) {
+        m_ctx.session.bets().markSaved();
+        m_status->setPanel(1, qs(result.path));
+    }
     return qs(result.name);
 }
 
@@ -251,7 +271,11 @@ void frmIPAT::load() {
 bool frmIPAT::loadFile(const QString& path) {
     // Files of other kinds are passed over, as the dialog's "all files" may offer them.
     if (!BetFileSeparator(path.toStdString())) return false;
-    const BetReadResult result = ReadBetFile(m_ctx.session.bets(), path.toStdString());
+    BetList& bets = m_ctx.session.bets();
+    // Bets read from a file are kept there; the list owes a save only for what it held unsaved.
+    const bool unsavedBefore = bets.unsaved();
+    const BetReadResult result = ReadBetFile(bets, path.toStdString());
+    if (!unsavedBefore) bets.markSaved();
     reload();
     if (!result.ok()) {
         m_ctx.dialogs.message(this, qs(result.error), BoxIcon::Critical);
@@ -266,7 +290,15 @@ bool frmIPAT::loadFile(const QString& path) {
 void frmIPAT::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const QWidget* inner = centralWidget();
-    if (m_list && inner) m_list->setGeometry(0, 0, twipsToPixels(kListWidth), inner->height());
+    if (!m_list || !inner) return;
+    // At its least width the list is 7215 twips wide, which shows "開催日" only in part; a wider
+    // window gives the list the room and keeps the keypad and the buttons at the right edge.
+    const int extra = std::max(0, width() - twipsToPixels(kBetListLimits.minWidth));
+    m_list->setGeometry(0, 0, twipsToPixels(kListWidth) + extra, inner->height());
+    m_keys[0]->parentWidget()->move(twipsToPixels(kKeypadLeft) + extra, m_keys[0]->parentWidget()->y());
+    m_buttons[kRemoveAll]->parentWidget()->move(twipsToPixels(kEditLeft) + extra,
+                                                m_buttons[kRemoveAll]->parentWidget()->y());
+    m_buttons[kClose]->move(twipsToPixels(kKeypadLeft) + extra, m_buttons[kClose]->y());
 }
 
 void frmIPAT::closeEvent(QCloseEvent* event) {
@@ -274,6 +306,14 @@ void frmIPAT::closeEvent(QCloseEvent* event) {
     if (!m_ctx.readOnly) m_ctx.session.ini().WriteIni("Bet Money", "Money", m_ctx.session.settings().BetMoney);
     m_closed = true;
     event->accept();
+}
+
+bool MayDiscardBets(AppContext& ctx, QWidget* main) {
+    const BetList& bets = ctx.session.bets();
+    if (!bets.unsaved()) return true;
+    frmIPAT& list = OpenBetList(ctx, main);
+    return ctx.dialogs.message(&list, qs(UnsavedBetsQuestion(bets, true)), BoxIcon::Question, BoxButtons::YesNo) ==
+           BoxAnswer::Yes;
 }
 
 frmIPAT& OpenBetList(AppContext& ctx, QWidget* main) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+#include "core/betting/bet_list.h"
+
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -29,7 +31,8 @@ class frmIPAT final : public QMainWindow {
     void reload();
     // Keypad key 0..11 (kKeypadDoubleZero "00", kKeypadClear "Ｃ").
     void pressKey(int key);
-    // "全て削除", "一部削除", "金額変更", "オフ"/"オン".
+    // "全て削除" (asking first when the list holds unsaved bets), "一部削除", "金額変更",
+    // "オフ"/"オン".
     void removeAll();
     void removeTicked();
     void changeStake();
@@ -70,6 +73,7 @@ class frmIPAT final : public QMainWindow {
     std::array<QPushButton*, 12> m_keys{};
     std::array<QPushButton*, 8> m_buttons{};
     StatusPanels* m_status = nullptr;
+    BetListSort m_sort;
     bool m_filling = false;
     bool m_closed = false;
 };
@@ -77,5 +81,9 @@ class frmIPAT final : public QMainWindow {
 // The bet list window of the run, owned by `main` (the main window): shown, raised and showing
 // the session's rows; made when there is none yet.
 frmIPAT& OpenBetList(AppContext& ctx, QWidget* main);
+
+// Before the program ends: true when the session's bets may go, that is when none are unsaved or
+// the user agreed to lose them; otherwise the bet list is shown and the program stays.
+bool MayDiscardBets(AppContext& ctx, QWidget* main);
 
 }  // namespace velbrook::gui

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -195,6 +197,9 @@ void frmYosou::buildControls() {
         view->setMarkRule([](Grid& g, int row, int column) {
             return ClickDayCell(g, static_cast<std::size_t>(row), static_cast<std::size_t>(column), false);
         });
+        // A drag selects a block; its release picks the block's lines (a click toggles one).
+        view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        view->viewport()->installEventFilter(this);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [view](const QPoint& pos) {
             const QModelIndex index = view->indexAt(pos);
@@ -247,7 +252,8 @@ QWidget* frmYosou::backtestPage() {
     m_btProgress->setObjectName(QStringLiteral("BacktestProgress"));
     m_btProgress->setRange(0, 1);
     m_btProgress->setValue(0);
-    m_btProgress->setFormat(QStringLiteral("%v / %m レース"));
+    // Nothing is counted before a run starts.
+    m_btProgress->setFormat(QString());
     row->addWidget(new QLabel(QStringLiteral("期間"), page));
     row->addWidget(m_from);
     row->addWidget(new QLabel(QStringLiteral("～"), page));
@@ -318,11 +324,10 @@ void frmYosou::sendBets(int button) {
         grids[t] = m_grids[t]->grid();
         highlighted[t] = DayHighlightedCells(grids[t]);
     }
-    const std::vector<BetPick> picks = CollectDayBets(grids, highlighted, button);
-    Session& session = m_ctx.session;
     // Panel 1 names the day the lines are of; each bet carries it.
-    const BetAddSummary added =
-        AddBets(session.bets(), picks, UnitStake(session.settings()), m_status->panel(1).toStdString());
+    const std::vector<BetPick> picks = CollectDayBets(grids, highlighted, button, m_status->panel(1).toStdString());
+    Session& session = m_ctx.session;
+    const BetAddSummary added = AddBets(session.bets(), picks, UnitStake(session.settings()));
     // Every highlighted cell of the grids the button walks turns white, sent or not.
     for (std::size_t t = 0; t < m_grids.size(); ++t) {
         if (IsPairTab(static_cast<int>(t)) != pairs || highlighted[t].empty()) continue;
@@ -334,6 +339,10 @@ void frmYosou::sendBets(int button) {
     }
     if (added.full > 0) m_ctx.dialogs.message(this, qs(kBetListFullMessage), BoxIcon::Critical);
     betList.reload();
+    if (picks.empty()) {
+        // A click elsewhere on a race row, or a drag, picks nothing: say how lines are picked.
+        m_ctx.dialogs.message(this, qs(DayBetsNoneNote(button)), BoxIcon::Information);
+    }
     m_status->setPanel(2, QStringLiteral("%1 買目を%2件追加しました（全%3件）")
                               .arg(qs(kDayBetButtons[static_cast<std::size_t>(button)]))
                               .arg(added.added)
@@ -348,6 +357,38 @@ void frmYosou::printPreview() {
     const QString day = tab == kBacktestTab ? QString() : m_status->panel(1);
     const QString caption = m_tabs->tabText(tab);
     OpenPrintPreview(m_ctx, this, view, day.isEmpty() ? caption : day + QLatin1Char(' ') + caption);
+}
+
+void frmYosou::highlightSelection(int tab) {
+    if (tab < 0 || tab >= kDayTabCount) return;
+    GridView& view = *m_grids[static_cast<std::size_t>(tab)];
+    const QModelIndexList picked = view.selectionModel()->selectedIndexes();
+    if (picked.size() < 2) return;
+    int top = picked.front().row(), bottom = top, left = picked.front().column(), right = left;
+    for (const QModelIndex& i : picked) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    view.gridModel().edit([&](Grid& g) {
+        return HighlightDayBlock(g, static_cast<std::size_t>(top), static_cast<std::size_t>(bottom),
+                                 static_cast<std::size_t>(left), static_cast<std::size_t>(right)) > 0;
+    });
+    view.clearSelection();
+}
+
+bool frmYosou::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int t = 0; t < kDayTabCount; ++t) {
+            if (watched == m_grids[static_cast<std::size_t>(t)]->viewport()) {
+                // After the view has taken the release (and finished its selection).
+                QTimer::singleShot(0, this, [this, t] { highlightSelection(t); });
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmYosou::startBacktest() {
@@ -403,7 +444,7 @@ void frmYosou::showBacktest(std::shared_ptr<const BacktestResult> result) {
                        .arg(result->unpaid)
                        .arg(result->earlier);
     if (result->stopped) text += QStringLiteral("  中止しました：ここまでの結果です");
-    for (const std::string& line : DescribeTables(*PredictionTables(m_ctx.session))) text += QChar(u'\n') + qs(line);
+    for (const std::string& line : TableSourceLines(*PredictionTables(m_ctx.session))) text += QChar(u'\n') + qs(line);
     m_btSummary->setText(text);
     Q_EMIT backtestEnded();
 }
@@ -418,6 +459,7 @@ void frmYosou::pollProgress() {
         if (total > 0) {
             m_btProgress->setRange(0, total);
             m_btProgress->setValue(m_backtestProgress->done);
+            m_btProgress->setFormat(qs(BacktestProgressText(m_backtestProgress->done, total)));
         }
     }
     if (!m_job.busy() && !m_backtestJob.busy()) m_poll->stop();

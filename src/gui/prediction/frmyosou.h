@@ -47,6 +47,8 @@ class frmYosou final : public QMainWindow {
     void sendBets(int button);
     // The print button: the shown tab's grid in the print preview, titled with the day and the tab.
     void printPreview();
+    // The end of a drag across tab `tab`'s grid: every line cell of the selected block is picked.
+    void highlightSelection(int tab);
 
     // "検証": the range of the two date boxes, on a worker; "中止" stops it between two races.
     void startBacktest();
@@ -81,6 +83,7 @@ class frmYosou final : public QMainWindow {
     void backtestEnded();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -486,7 +486,7 @@ void frmRACE::addBets() {
     }
     // Read from the grids as shown: a sorted race card keeps each horse in its row.
     const RaceWindowMarks marks = MarkedRaceWindowCells(&card->grid(), lines);
-    const std::vector<BetPick> picks = CollectRaceWindowBets(marks, m_race ? BetRaceOf(*m_race) : BetRace{{}, "0"});
+    const std::vector<BetPick> picks = CollectRaceWindowBets(marks, m_race ? BetRaceOf(*m_race) : BetRace{{}, "0", {}});
     Session& session = m_ctx.session;
     const BetAddSummary added = AddBets(session.bets(), picks, UnitStake(session.settings()));
     // Once, however many marks found the list full.

@@ -174,13 +174,22 @@ TEST(BetFile, ASavedFileReadsBackAsTheSameRows) {
     ASSERT_EQ(back.size(), 11u);
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(back.lines()[i + 1], list.lines()[i]) << i;
 
-    // A race date in the heading comes back as the rows' weekday.
+    // A race date in the heading comes back as the rows' weekday and their date, so the rows read
+    // save to the same file again, and again (no generation loses the date or the weekday).
     BetList dated;
-    dated.append(bet("東京", "5", "馬連", "5", "12", "", "23.5", "1000", "20240526"));
+    dated.append(bet("東京(日)", "5", "馬連", "5", "12", "", "23.5", "1000", "2024/05/26"));
+    dated.append(bet("京都(日)", "1", "単勝", "3", "", "", "2.5", "100", "2024/05/26"));
+    const std::string text = BetFileText(dated);
     BetList read;
-    ParseBetText(read, BetFileText(dated), ' ');
-    ASSERT_EQ(read.size(), 1u);
+    ParseBetText(read, text, ' ');
+    ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read.lines()[0].place, "東京(日)");
+    EXPECT_EQ(read.lines()[0].day, "2024/05/26");
+    EXPECT_EQ(read.lines()[1].place, "京都(日)");
+    EXPECT_EQ(BetFileText(read), text);
+    BetList again;
+    ParseBetText(again, BetFileText(read), ' ');
+    EXPECT_EQ(again.lines(), read.lines());
 }
 
 TEST(BetFile, TheOpenDialogOffersTheDaysFilesFirst) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/betting/bet_keypad.h"
@@ -11,7 +14,8 @@ namespace velbrook {
 namespace {
 
 BetPick pick(std::string type, std::string h1, std::string h2 = {}, std::string h3 = {}, std::string race = "11") {
-    return BetPick{"東京(日)", std::move(race), std::move(type), std::move(h1), std::move(h2), std::move(h3), "  12.3"};
+    return BetPick{"東京(日)",    std::move(race), std::move(type), std::move(h1),
+                   std::move(h2), std::move(h3),   "  12.3",        " 2024/05/26"};
 }
 
 TEST(KaimeAdd, OrdersTheHorsesAsEachBetTypeTakesThem) {
@@ -44,6 +48,8 @@ TEST(KaimeAdd, OrdersTheHorsesAsEachBetTypeTakesThem) {
         EXPECT_EQ(l.race, "11");
         EXPECT_EQ(l.odds, "  12.3");
         EXPECT_EQ(l.stake, "200");
+        EXPECT_EQ(l.day, "2024/05/26");
+        EXPECT_EQ(l.sent, "");  // nothing is ever sent
     }
 }
 
@@ -83,16 +89,20 @@ TEST(KaimeAdd, TheListHoldsAtMost2700Lines) {
     EXPECT_EQ(kBetListFullMessage, "最高２，７００件です。");
 }
 
-TEST(KaimeAdd, ThePredictionWindowsDayGoesIntoEveryLine) {
+// Every window's bets carry their race date into "開催日" (column 9); "送出" (8) stays empty.
+TEST(KaimeAdd, TheRaceDateGoesIntoTheDayColumn) {
     BetList list;
-    const std::vector<BetPick> bets{pick("馬単", "5", "2"), pick("３連単", "6", "1", "3")};
-    EXPECT_EQ(AddBets(list, bets, "200", "2024/05/26").added, 2);
-    EXPECT_EQ(KaimeAdd(list, pick("単勝", "1"), "100"), BetAddResult::Added);
+    BetPick undated = pick("単勝", "1");
+    undated.day.clear();
+    const std::vector<BetPick> bets{pick("馬単", "5", "2"), pick("３連単", "6", "1", "3"), undated};
+    EXPECT_EQ(AddBets(list, bets, "200").added, 3);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.lines()[0].day, "2024/05/26");
-    EXPECT_EQ(list.lines()[1].column(9), "2024/05/26");
-    EXPECT_EQ(list.lines()[1].uma1, "6");
-    EXPECT_EQ(list.lines()[2].day, "");  // other windows leave it empty
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(list.lines()[i].column(9), "2024/05/26") << i;
+        EXPECT_EQ(list.lines()[i].column(8), "") << i;
+        EXPECT_EQ(list.lines()[i].column(1), "11") << i;
+    }
+    EXPECT_EQ(list.lines()[2].column(9), "");
 }
 
 BetLine row(std::string race, std::string type, std::string stake, bool ticked = false) {
@@ -141,20 +151,117 @@ TEST(BetList, TicksDeleteAndRestakeTheTickedRowsOnly) {
     EXPECT_EQ(BetListTip(2, list.size()), " 2 / 2");
 }
 
-TEST(BetList, SortsAscendingOnAColumnsTextAndKeepsTiesInOrder) {
+BetLine oddsRow(std::string race, std::string odds) {
+    BetLine l = row(std::move(race), "単勝", "100");
+    l.odds = std::move(odds);
+    return l;
+}
+
+std::vector<std::string> odds(const BetList& list) {
+    std::vector<std::string> out;
+    for (const BetLine& l : list.lines()) out.push_back(l.odds);
+    return out;
+}
+
+// A header click sorts in the grid's generic order: numbers by value (not "14.5" before "3.4"),
+// then other texts, blanks last; the next click on the same column reverses it exactly.
+TEST(BetList, HeaderClicksSortNumbersByValueAndTheSecondClickReverses) {
+    BetList list;
+    const std::pair<const char*, const char*> rows[] = {{"9", "99.1"}, {"10", "1.9"}, {"11", ""},    {"12", "14.5"},
+                                                        {"1", "ﾄﾘｹｼ"}, {"2", "3.4"},  {"3", " 5.7"}, {"4", "9.4"}};
+    for (auto [race, o] : rows) ASSERT_TRUE(list.append(oddsRow(race, o)));
+    BetListSort sort;
+    sort.click(list, 6);
+    EXPECT_EQ(odds(list), (std::vector<std::string>{"1.9", "3.4", " 5.7", "9.4", "14.5", "99.1", "ﾄﾘｹｼ", ""}));
+    sort.click(list, 6);
+    EXPECT_EQ(odds(list), (std::vector<std::string>{"", "ﾄﾘｹｼ", "99.1", "14.5", "9.4", " 5.7", "3.4", "1.9"}));
+    sort.click(list, 6);
+    EXPECT_EQ(odds(list).front(), "1.9");
+
+    // Each column keeps its own direction: race numbers as numbers, first click ascending.
+    sort.click(list, 1);
+    EXPECT_EQ(races(list), (std::vector<std::string>{"1", "2", "3", "4", "9", "10", "11", "12"}));
+    sort.click(list, 1);
+    EXPECT_EQ(races(list), (std::vector<std::string>{"12", "11", "10", "9", "4", "3", "2", "1"}));
+    sort.click(list, 10);  // no such column
+    EXPECT_EQ(races(list).front(), "12");
+}
+
+TEST(BetList, SortsKeepEqualRowsInTheirOrder) {
     BetList list;
     list.append(row("9", "馬連", "300"));
     list.append(row("10", "単勝", "100", true));
     list.append(row("9", "単勝", "200"));
     list.append(row("11", "馬連", "100"));
-    list.sortByColumn(1);  // texts, as the list compares them: "10" < "11" < "9"
-    EXPECT_EQ(races(list), (std::vector<std::string>{"10*", "11", "9", "9"}));
-    EXPECT_EQ(list.lines()[2].stake, "300");  // the two 9s keep their order
-    list.sortByColumn(7);
-    EXPECT_EQ(races(list), (std::vector<std::string>{"10*", "11", "9", "9"}));
-    EXPECT_EQ(list.lines()[3].stake, "300");
-    list.sortByColumn(10);  // no such column
-    EXPECT_EQ(list.lines()[3].stake, "300");
+    for (bool ascending : {true, false}) {
+        list.sortByColumn(1, ascending);
+        const std::size_t first9 = ascending ? 0 : 2;
+        EXPECT_EQ(list.lines()[first9].stake, "300") << ascending;  // the two 9s keep their order
+        EXPECT_EQ(list.lines()[first9 + 1].stake, "200") << ascending;
+    }
+    EXPECT_EQ(races(list), (std::vector<std::string>{"11", "10*", "9", "9"}));
+}
+
+// What leaving or "全て削除" would lose: bets added, removed or restaked since the last save.
+TEST(BetList, KnowsWhetherItHoldsUnsavedBets) {
+    BetList list;
+    EXPECT_FALSE(list.unsaved());
+    ASSERT_TRUE(list.append(row("1", "単勝", "100")));
+    ASSERT_TRUE(list.append(row("2", "単勝", "100")));
+    EXPECT_TRUE(list.unsaved());
+    list.markSaved();
+    EXPECT_FALSE(list.unsaved());
+
+    struct Step {
+        const char* name;
+        std::function<void(BetList&)> change;
+        bool unsaved;
+    };
+    const Step steps[] = {
+        {"ticks", [](BetList& l) { l.tickAll(true); }, false},
+        {"sort", [](BetList& l) { l.sortByColumn(1, false); }, false},
+        {"same stake", [](BetList& l) { l.setTickedStake("100"); }, false},
+        {"amount too small", [](BetList& l) { l.setTickedStake("50"); }, false},
+        {"restake", [](BetList& l) { l.setTickedStake("500"); }, true},
+        {"remove ticked", [](BetList& l) { l.removeTicked(); }, true},
+        {"add", [](BetList& l) { l.append(row("3", "単勝", "100")); }, true},
+    };
+    for (const Step& s : steps) {
+        BetList l = list;
+        if (std::string_view(s.name) == "remove ticked" || std::string_view(s.name) == "restake") l.setTick(0, true);
+        s.change(l);
+        EXPECT_EQ(l.unsaved(), s.unsaved) << s.name;
+    }
+    // An emptied list has nothing to lose.
+    BetList emptied = list;
+    emptied.append(row("3", "単勝", "100"));
+    emptied.clear();
+    EXPECT_FALSE(emptied.unsaved());
+    emptied.tickAll(true);
+    emptied.removeTicked();
+    EXPECT_FALSE(emptied.unsaved());
+    EXPECT_NE(UnsavedBetsQuestion(list, true).find("2件"), std::string::npos);
+    EXPECT_NE(UnsavedBetsQuestion(list, true), UnsavedBetsQuestion(list, false));
+}
+
+// "金額変更" reads the amount box beside the keypad's display; when it changes nothing it says why.
+TEST(BetList, StakeChangeSaysWhyItChangedNothing) {
+    BetList list;
+    list.append(row("1", "単勝", "100"));
+    const struct {
+        const char* amount;
+        bool ticked;
+        bool applies;
+    } cases[] = {{"00", true, false}, {"99", true, false}, {"300", false, false}, {"300", true, true}};
+    for (const auto& c : cases) {
+        list.tickAll(c.ticked);
+        const std::string note = StakeChangeNote(list, c.amount);
+        EXPECT_EQ(note.empty(), c.applies) << c.amount << " " << c.ticked;
+        // The note and the change agree: nothing changes exactly when a note is given.
+        BetList l = list;
+        l.setTickedStake(c.amount);
+        EXPECT_EQ(l.lines()[0].stake == c.amount, c.applies) << c.amount << " " << c.ticked;
+    }
 }
 
 TEST(BetList, ColumnsByIndexAndTheBetTypes) {

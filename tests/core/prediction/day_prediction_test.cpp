@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "core/prediction/stat_tables.h"
@@ -126,14 +127,14 @@ TEST(DayPrediction, HighlightedWholeLinesOfTheButtonsGridsBecomeBets) {
     std::array<std::vector<CellRef>, kDayTabCount> marked;
     marked[0] = {{1, 3}, {1, 6}, {1, 0}};  // a line, an empty cell, the course column
     marked[2] = {{1, 3}};                  // a triple grid: not walked by "馬単"
-    const std::vector<BetPick> exactas = CollectDayBets(day.grids, marked, 0);
+    const std::vector<BetPick> exactas = CollectDayBets(day.grids, marked, 0, "2024/05/26");
     ASSERT_EQ(exactas.size(), 1u);
-    EXPECT_EQ(exactas[0], (BetPick{"東京(日)", "2", "馬単", "1", "3", "", ""}));
-    const std::vector<BetPick> trifectas = CollectDayBets(day.grids, marked, 3);
+    EXPECT_EQ(exactas[0], (BetPick{"東京(日)", "2", "馬単", "1", "3", "", "", "2024/05/26"}));
+    const std::vector<BetPick> trifectas = CollectDayBets(day.grids, marked, 3, "2024/05/26");
     ASSERT_EQ(trifectas.size(), 1u);
     EXPECT_EQ(trifectas[0].type, "３連単");
     EXPECT_FALSE(trifectas[0].h3.empty());
-    EXPECT_TRUE(CollectDayBets(day.grids, marked, 5).empty());
+    EXPECT_TRUE(CollectDayBets(day.grids, marked, 5, "2024/05/26").empty());
 }
 
 TEST(DayPrediction, ClicksHighlightOnlyLineCellsOfRaceRowsAndSortsKeepTheTotalsLast) {
@@ -171,6 +172,17 @@ TEST(DayPrediction, ClicksHighlightOnlyLineCellsOfRaceRowsAndSortsKeepTheTotalsL
     ClearDayHighlights(g, DayHighlightedCells(g));
     EXPECT_TRUE(DayHighlightedCells(g).empty());
 
+    // A drag across a race row from the course to the profits picks its eight line cells only;
+    // one over the totals row and beyond the grid picks nothing there.
+    const std::vector<Cell> before = g.row(4);
+    EXPECT_EQ(HighlightDayBlock(g, 4, 4, 0, 13), 8);
+    EXPECT_EQ(HighlightDayBlock(g, 4, 4, 0, 13), 0);  // already picked
+    for (std::size_t c : {0u, 1u, 2u, 11u, 12u, 13u}) EXPECT_EQ(g.cell(4, c), before[c]) << c;
+    EXPECT_EQ(HighlightDayBlock(g, totals, totals + 9, 3, 99), 0);
+    EXPECT_EQ(DayHighlightedCells(g).size(), 8u);
+    EXPECT_EQ(DayHighlightedCells(g).front(), (CellRef{4, 3}));
+    ClearDayHighlights(g, DayHighlightedCells(g));
+
     // Descending race numbers sorted ascending as numbers; the totals row stays last.
     const std::vector<Cell> totalsRow = g.row(totals);
     SortDayGrid(g, 17);  // "頭数": all equal, the order kept
@@ -182,6 +194,27 @@ TEST(DayPrediction, ClicksHighlightOnlyLineCellsOfRaceRowsAndSortsKeepTheTotalsL
     }
     EXPECT_EQ(g.text(0, 1), "1");
     EXPECT_EQ(g.text(1, 1), "1");  // both meetings' first race
+}
+
+// A picked line must not look like a scored one: no colour the scoring gives any cell of any tab
+// is the highlight, and the highlight is no rank colour either.
+TEST(DayPrediction, TheHighlightIsNoColourOfAHitOrAProfit) {
+    Day d;
+    const DayPrediction day = BuildDayPrediction(d.store.folders(), d.tables, "2024", "05", "26");
+    std::set<Rgb> scored;
+    for (const Grid& g : day.grids)
+        for (std::size_t r = 0; r < g.rowCount(); ++r)
+            for (std::size_t c = 0; c < g.columnCount(); ++c)
+                if (g.cell(r, c).back) scored.insert(*g.cell(r, c).back);
+    EXPECT_TRUE(scored.contains(Rgb{0xFFC0C0}));  // the fixture holds hits
+    EXPECT_FALSE(scored.contains(kDayHighlight));
+    for (Rgb rank : {0xFFC0C0u, 0x80FFFFu, 0xFFFF80u, 0xC0FFC0u, 0xE0E0E0u}) EXPECT_NE(kDayHighlight, Rgb{rank});
+    EXPECT_NE(kDayHighlight, kWhite);
+
+    // A button with nothing picked explains how lines are picked, for its own kind of grid.
+    EXPECT_NE(DayBetsNoneNote(0).find("「１点」～「８点」"), std::string::npos);
+    EXPECT_NE(DayBetsNoneNote(0), DayBetsNoneNote(3));
+    EXPECT_EQ(DayBetsNoneNote(1), DayBetsNoneNote(2));
 }
 
 TEST(DayPrediction, ADayWithoutOddsFilesFindsNothing) {

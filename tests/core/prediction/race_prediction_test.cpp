@@ -157,14 +157,14 @@ TEST(RacePrediction, HighlightedLineCellsBecomeBets) {
     PaidRace p;
     const RacePrediction r = BuildRacePrediction(p.state, p.data, p.tables);
     const Grid& lines = r.predictions[0];
-    const BetRace at{"東京(日)", "11"};
+    const BetRace at{"東京(日)", "11", "2024/05/26"};
     const std::vector<BetPick> bets =
         CollectPredictionBets(lines, {{0, 1}, {0, 3}, {0, 5}, {3, 2}, {14, 1}, {14, 3}, {99, 1}}, at);
     ASSERT_EQ(bets.size(), 5u);
-    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "馬連", "1", "2", "", "9.0"}));
-    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0"}));
-    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "枠連", "1", "2", "", ""}));
-    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
+    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "馬連", "1", "2", "", "9.0", "2024/05/26"}));
+    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0", "2024/05/26"}));
+    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "枠連", "1", "2", "", "", "2024/05/26"}));
+    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0", "2024/05/26"}));
     EXPECT_EQ(bets[4].type, "３連単");
     EXPECT_EQ(bets[4].h3, "3");
 }
@@ -203,15 +203,15 @@ TEST(RacePrediction, MarkedRaceCardAndLineCellsBecomeBetsInWindowOrder) {
     lines[0] = &hon;
     lines[5] = &dr;
     const RaceWindowMarks marks = MarkedRaceWindowCells(&card, lines);
-    const BetRace at{"東京(日)", "11"};
+    const BetRace at{"東京(日)", "11", "2024/05/26"};
     const std::vector<BetPick> bets = CollectRaceWindowBets(marks, at);
     ASSERT_EQ(bets.size(), 6u);
-    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "単勝", card.text(6, 1), "", "", card.text(6, 4)}));
-    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "複勝", card.text(4, 1), "", "", card.text(4, 5)}));
-    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "複勝", card.text(1, 1), "", "", card.text(1, 6)}));
-    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0"}));
-    EXPECT_EQ(bets[4], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0"}));
-    EXPECT_EQ(bets[5], (BetPick{"東京(日)", "11", dr.text(0, 0), "3", "5", "", dr.text(0, 2)}));
+    EXPECT_EQ(bets[0], (BetPick{"東京(日)", "11", "単勝", card.text(6, 1), "", "", card.text(6, 4), "2024/05/26"}));
+    EXPECT_EQ(bets[1], (BetPick{"東京(日)", "11", "複勝", card.text(4, 1), "", "", card.text(4, 5), "2024/05/26"}));
+    EXPECT_EQ(bets[2], (BetPick{"東京(日)", "11", "複勝", card.text(1, 1), "", "", card.text(1, 6), "2024/05/26"}));
+    EXPECT_EQ(bets[3], (BetPick{"東京(日)", "11", "ワイド", "1", "2", "", "3.0", "2024/05/26"}));
+    EXPECT_EQ(bets[4], (BetPick{"東京(日)", "11", "馬単", "1", "2", "", "13.0", "2024/05/26"}));
+    EXPECT_EQ(bets[5], (BetPick{"東京(日)", "11", dr.text(0, 0), "3", "5", "", dr.text(0, 2), "2024/05/26"}));
     // The race card's horses are its rows' numbers, the odds what the cells show.
     EXPECT_EQ(std::stoi(bets[0].h1), 7);
     EXPECT_FALSE(bets[0].odds.empty());

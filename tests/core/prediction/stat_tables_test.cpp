@@ -96,6 +96,11 @@ TEST(StatTables, CompiledTablesInTheProgramFolderArePreferredFamilyByFamily) {
     const StatTables none = LoadStatTables(home.path() / "nothing", {home.path() / "nothing"});
     EXPECT_EQ(none.OddsPattern(1, " 80101"), StatTables::DefaultOddsPattern(1));
     EXPECT_NE(DescribeTables(none)[0].find("defaults only"), std::string::npos);
+
+    // The prediction window names the sources without the folders they were read from.
+    EXPECT_EQ(TableSourceLines(t),
+              (std::vector<std::string>{"オッズ表: 同梱", "日付表: コンパイル済み (2026/01/02～2026/03/01、3レース)"}));
+    EXPECT_EQ(TableSourceLines(none), (std::vector<std::string>{"オッズ表: なし（既定値）", "日付表: なし（既定値）"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <string>
 
 #include "core/prediction/backtest.h"
@@ -200,7 +202,7 @@ TEST(Backtest, EveryMethodOverThePaidRacesOfTheRange) {
     ASSERT_EQ(g.rowCount(), r.rows.size());
     ASSERT_EQ(g.columnCount(), 9u);
     const auto dmRow = static_cast<std::size_t>(dm - r.rows.data());
-    EXPECT_EQ(g.row(dmRow)[0].text, "YosouDm");
+    EXPECT_EQ(g.row(dmRow)[0].text, "ＤＭ");
     EXPECT_EQ(g.text(dmRow, 1), "馬連");
     EXPECT_EQ(g.text(dmRow, 3), "8");
     EXPECT_EQ(g.text(dmRow, 5), "12.5%");
@@ -208,13 +210,32 @@ TEST(Backtest, EveryMethodOverThePaidRacesOfTheRange) {
     EXPECT_EQ(g.text(dmRow, 8), "62.5%");
     EXPECT_FALSE(g.cell(dmRow, 8).back.has_value());  // a loss is not coloured
     BacktestResult big;
-    big.rows.push_back({"YosouDr1", "３連単", 3, 12, 1, 1200, 123400});
+    big.rows.push_back({"YosouDr1", "ＤＲ１着", "３連単", 3, 12, 1, 1200, 123400});
     const Grid won = BacktestGrid(big);
     EXPECT_EQ(won.text(0, 6), "1,200");
     EXPECT_EQ(won.text(0, 7), "123,400");
     EXPECT_EQ(won.text(0, 8), "10283.3%");
     EXPECT_EQ(won.cell(0, 8).back, Rgb{0xFFC0C0});
     EXPECT_EQ(BacktestGrid({}).rowCount(), 0u);
+
+    // Each method is named as the windows' tabs name it, never by its internal name.
+    const std::map<std::string, std::string> captions{
+        {"Yosou", "賞金"},        {"YosouHon1", "本紙１着"}, {"YosouHon2", "本紙２着"}, {"YosouHon3", "本紙３着"},
+        {"YosouAna", "馬の穴"},   {"YosouCls", "ＣＬ"},      {"YosouDm", "ＤＭ"},       {"YosouDr1", "ＤＲ１着"},
+        {"YosouDr2", "ＤＲ２着"}, {"YosouDr3", "ＤＲ３着"}};
+    std::set<std::string> named;
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        ASSERT_TRUE(captions.contains(r.rows[i].method)) << r.rows[i].method;
+        EXPECT_EQ(r.rows[i].caption, captions.at(r.rows[i].method));
+        EXPECT_EQ(g.text(i, 0), r.rows[i].caption);
+        named.insert(r.rows[i].method);
+    }
+    EXPECT_GE(named.size(), 5u);
+
+    // The progress text counts races once a run has a total, and says nothing before.
+    EXPECT_EQ(BacktestProgressText(0, 0), "");
+    EXPECT_EQ(BacktestProgressText(3, 144), "3 / 144 レース");
+    EXPECT_EQ(BacktestProgressText(200, 144), "144 / 144 レース");
 
     std::atomic<bool> stop{true};
     options.stop = &stop;

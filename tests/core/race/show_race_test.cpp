@@ -526,25 +526,39 @@ TEST(ZensoText, MarksClassAndFieldTexts) {
     z.TimeDiff = "+0.3";
     z.WinName = "ﾎｰｽ";
     z.Kyakusitu = "差";
+    // The going of the run's own track marks the distance; the race record may give the turf's and
+    // the dirt's going together, and without any a blank keeps distance and time apart.
     const struct {
         const char* jotai;
+        const char* track;
         const char* cls;
         const char* mark;
         const char* classText;
     } cases[] = {
-        {"良", "1000", "(良)", "1000万"},   {"稍", "500", "<稍>", "500万"}, {"重", "OP", "[重]", "OP"},
-        {"不", "未勝利", "{不}", "未勝利"}, {"", "G1", "", "G1"},           {"良良", "100", "", "100万"},
+        {"良", "ダ1400", "1000", "(良)", "1000万"},
+        {"稍", "ダ1400", "500", "<稍>", "500万"},
+        {"重", "ダ1400", "OP", "[重]", "OP"},
+        {"不", "ダ1400", "未勝利", "{不}", "未勝利"},
+        {"", "ダ1400", "G1", " ", "G1"},
+        {"良稍", "ダ1400", "100", "<稍>", "100万"},
+        {"良稍", "芝1400", "100", "(良)", "100万"},
+        {"重不", "障1400", "OP", "[重]", "OP"},
+        {"良良", "芝1400", "OP", "(良)", "OP"},
+        {"??", "芝1400", "OP", " ", "OP"},
     };
     for (const auto& c : cases) {
         z.Jotai = c.jotai;
+        z.TrackKyori = c.track;
         z.Class = c.cls;
-        EXPECT_EQ(ZensoTextA(z, "3ヶ月"), std::string(" 東京11,3天皇") + c.classText + " 18ﾄ12人21\n ダ1400" + c.mark +
-                                              "1234 騎手 57.0\n 500kg 3F36.1 - 差 DM\n +0.3 ﾎｰｽ 降 2 3ヶ月")
-            << c.cls;
-        EXPECT_EQ(ZensoTextB(z),
-                  std::string("東京 11,3 ") + c.classText + " ダ1400 " + c.jotai + " 差\n18ﾄ 12ﾆ 21ﾁ 1234 +0.3 3F 36.1")
+        EXPECT_EQ(ZensoTextA(z, "3ヶ月"), std::string(" 東京11,3天皇") + c.classText + " 18ﾄ12人21\n " + c.track +
+                                              c.mark + "1234 騎手 57.0\n 500kg 3F36.1 - 差 DM\n +0.3 ﾎｰｽ 降 2 3ヶ月")
+            << c.jotai << " " << c.track;
+        EXPECT_EQ(ZensoTextB(z), std::string("東京 11,3 ") + c.classText + " " + c.track + " " + c.jotai +
+                                     " 差\n18ﾄ 12ﾆ 21ﾁ 1234 +0.3 3F 36.1")
             << c.cls;
     }
+    z.TrackKyori = "ダ1400";
+    z.Class = "100";
     z.Chaku = "37";  // no entry of the placing table
     EXPECT_NE(ZensoTextA(z, "").find("天皇100万 ﾄ 人 \n"), std::string::npos) << ZensoTextA(z, "");
     z.Tosu = "00";
