@@ -8,6 +8,7 @@
 
 #include "cli_session.h"
 #include "commands.h"
+#include "core/app/settings.h"
 #include "core/betting/bet_file.h"
 #include "core/betting/bet_text.h"
 #include "core/records/atomic_file.h"
@@ -93,7 +94,12 @@ int runWrite(Context& ctx, const BetsArgs& args) {
     if (!readRows(ctx, args.file, list)) return 1;
     auto rs = OpenReadSession(ctx, "bets");
     if (!rs) return 1;
-    const Session& session = *rs->session;
+    Session& session = *rs->session;
+    // Without a bet folder of their own the files go to the default one: say which.
+    if (session.ini().ReadIni("Dir Directory", kDirKeys[3]).empty()) {
+        ctx.err << "velbrook-cli bets: the settings name no bet folder (" << kDirKeys[3] << "); writing to "
+                << session.folders().bet << "\n";
+    }
     std::string day;
     if (args.day) {
         day = *args.day;

@@ -48,6 +48,9 @@ int runVoteLog(Context& ctx, const VoteLogArgs& args) {
             ctx.err << "velbrook-cli votelog: warning: " << file << ": " << log.leftover
                     << " bytes after the last whole record were not read\n";
         }
+        if (log.skipped != 0) {
+            ctx.err << "velbrook-cli votelog: warning: " << file << ": " << SkippedRecordsText(log.skipped) << "\n";
+        }
         AppendVoteRows(log, rows);
     }
 

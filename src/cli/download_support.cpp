@@ -122,11 +122,14 @@ std::unique_ptr<DownloadRun> DownloadRun::open(Context& ctx, const std::optional
     // Downloads never need the credentials: keep the desktop's secret store out of it.
     options.credentialsInMemory = true;
     options.now = now;
-    options.createProgramFolder = true;
+    // Data goes only into a program folder made before (settings --create, demo, the program's
+    // first start), never into a new one a mistyped --home would make.
+    options.requireProgramFolder = true;
     options.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
     OpenedSession opened = OpenSession(options);
     if (!opened.session) {
-        ctx.err << "velbrook-cli " << command << ": " << opened.error << "\n";
+        ctx.err << "velbrook-cli " << command << ": " << opened.error << "\n"
+                << "(velbrook-cli --home DIR settings --create makes one)\n";
         return nullptr;
     }
     std::unique_ptr<DownloadRun> run(new DownloadRun());
@@ -137,6 +140,8 @@ std::unique_ptr<DownloadRun> DownloadRun::open(Context& ctx, const std::optional
     run->m_env = std::make_unique<DownloadEnvironment>(DownloadEnvironment{*run->m_link, *run->m_observer,
                                                                            run->m_sleeper, run->m_session->clock(),
                                                                            run->m_session->folders(), programFolder});
+    run->m_env->readRetryCount = run->m_session->settings().ReadRetryCount;
+    run->m_env->readRetrySeconds = run->m_session->settings().ReadRetrySeconds;
     return run;
 }
 

@@ -83,7 +83,7 @@ bool IniFile::load(bool force) {
     if (now.present) {
         std::string bytes;
         if (!readWholeFile(m_path, bytes)) {
-            return fail("cannot read " + m_path.string() + ": " + std::strerror(errno));
+            return fail("cannot read " + m_path.string() + ": " + FileErrorText(errno));
         }
         parseInto(bytes, m_lines, m_utf8);
     }
@@ -97,20 +97,15 @@ void IniFile::parseInto(std::string_view bytes, std::vector<Line>& lines, bool& 
     if (utf8) bytes.remove_prefix(kUtf8Bom.size());
     while (!bytes.empty()) {
         Line line;
-        std::size_t nl = bytes.find('\n');
+        // Lines end in CR LF, LF, or CR alone (as old Macintosh editors write them).
+        const std::size_t nl = bytes.find_first_of("\r\n");
         if (nl == std::string_view::npos) {
             line.raw = bytes;
             bytes = {};
         } else {
-            std::string_view body = bytes.substr(0, nl);
-            if (body.ends_with('\r')) {
-                body.remove_suffix(1);
-                line.eol = "\r\n";
-            } else {
-                line.eol = "\n";
-            }
-            line.raw = body;
-            bytes.remove_prefix(nl + 1);
+            line.raw = bytes.substr(0, nl);
+            line.eol = bytes.substr(nl, bytes.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
+            bytes.remove_prefix(nl + line.eol.size());
         }
         lines.push_back(std::move(line));
     }
@@ -241,6 +236,11 @@ bool IniFile::applyTo(std::vector<Line>& lines, const IniEdit& edit) {
 
 bool IniFile::Apply(std::span<const IniEdit> edits) {
     if (edits.empty()) return true;
+    // Read, change and write under the file's lock, so that a change another program makes at
+    // the same moment is not written over.
+    std::string why;
+    const FileLock lock = FileLock::acquire(m_path, kFileLockTimeout, &why);
+    if (!lock.held()) return fail(why);
     // Always start from the file as it is now, never from a stale view.
     if (!load(true)) return false;
     std::vector<Line> lines = m_lines;
@@ -253,7 +253,6 @@ bool IniFile::Apply(std::span<const IniEdit> edits) {
         out += l.raw;
         out += l.eol;
     }
-    std::string why;
     if (!writeFileAtomic(m_path, out, &why)) return fail(why);
     m_lines = std::move(lines);
     m_stamp = currentStamp();
@@ -279,7 +278,9 @@ bool IniFile::CreateWithSections(std::span<const std::string_view> sections) {
         out += "\r\n";
     }
     std::string why;
-    if (!writeFileAtomic(m_path, out, &why)) return fail(why);
+    int err = 0;
+    // Another program creating it at the same moment wins; its file is the one kept.
+    if (!writeFileExclusive(m_path, out, &why, &err) && err != EEXIST) return fail(why);
     return load(true);
 }
 

@@ -190,6 +190,8 @@ Settings LoadSettings(IniFile& ini, CredentialStore& credentials, std::string_vi
     s.OdzStart = option("OdzStart");
     s.OpenRACE = IniInt16(ini.ReadIni("Option", "OpenRACE")) != 0;
     s.OpenODDS = IniInt16(ini.ReadIni("Option", "OpenODDS")) != 0;
+    if (const std::int16_t n = option("ReadRetryCount"); n > 0) s.ReadRetryCount = n;
+    if (const std::int16_t n = option("ReadRetrySeconds"); n > 0) s.ReadRetrySeconds = n;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -146,21 +147,29 @@ BetSaveResult SaveBetFile(const BetList& list, const std::string& betDir, std::s
     }
     const std::string_view day = firstMeetingDate.substr(firstMeetingDate.size() - 6);
     MakeDirectory(betDir);
-    const std::string name = NextBetFileName(betDir, day);
-    if (name.empty()) {
-        result.error =
-            "bet files " + std::string(day) + "01.bet to " + std::string(day) + "99.bet are all taken in " + betDir;
-        return result;
+    const std::string bytes = encodeCp932(BetFileText(list));
+    // The name is taken by creating the file: another program saving at the same moment may take
+    // the same number first, and this save then goes on with the next free one.
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = attempt < 200 ? NextBetFileName(betDir, day) : std::string();
+        if (name.empty()) {
+            result.error =
+                "bet files " + std::string(day) + "01.bet to " + std::string(day) + "99.bet are all taken in " + betDir;
+            return result;
+        }
+        const std::string path = betDir + name;
+        std::string error;
+        int err = 0;
+        if (writeFileExclusive(path, bytes, &error, &err)) {
+            result.name = name;
+            result.path = path;
+            return result;
+        }
+        if (err != EEXIST) {
+            result.error = error;
+            return result;
+        }
     }
-    const std::string path = betDir + name;
-    std::string error;
-    if (!writeFileAtomic(path, encodeCp932(BetFileText(list)), &error)) {
-        result.error = error;
-        return result;
-    }
-    result.name = name;
-    result.path = path;
-    return result;
 }
 
 std::string BetFileDay(const MeetingTable& meetings, const Clock& clock) {

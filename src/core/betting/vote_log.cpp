@@ -24,10 +24,12 @@ std::string_view slice(const std::string& bytes, std::size_t offset, std::size_t
     return std::string_view(bytes).substr(offset, length);
 }
 
-// Decoded and trimmed; NUL padding counts as blank.
+// Decoded and trimmed; NUL padding and every other control character count as blank, so none
+// reaches a list, a grid or a TSV line (no CP932 trail byte is one).
 std::string decodedField(std::string_view bytes) {
     std::string raw(bytes);
-    std::replace(raw.begin(), raw.end(), '\0', ' ');
+    std::replace_if(
+        raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
     return Trim(decodeCp932(raw));
 }
 
@@ -167,19 +169,34 @@ VoteLogRead ParseVoteLog(std::string_view bytes) {
     VoteLogRead log;
     const std::size_t whole = bytes.size() / VoteRecord::kLength;
     log.records.reserve(whole);
-    for (std::size_t i = 0; i < whole; ++i)
-        log.records.emplace_back(bytes.substr(i * VoteRecord::kLength, VoteRecord::kLength));
+    for (std::size_t i = 0; i < whole; ++i) {
+        VoteRecord record(bytes.substr(i * VoteRecord::kLength, VoteRecord::kLength));
+        if (!dateOf(record)) {
+            ++log.skipped;
+            continue;
+        }
+        log.records.push_back(std::move(record));
+    }
     log.leftover = bytes.size() % VoteRecord::kLength;
     return log;
 }
 
-VoteLogRead ReadVoteLog(const std::filesystem::path& path) {
+std::string SkippedRecordsText(std::size_t skipped) { return std::to_string(skipped) + " 行を読み飛ばしました"; }
+
+VoteLogRead ReadVoteLog(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > maxBytes) {
+        VoteLogRead log;
+        log.error = path.string() + " is " + std::to_string(size >> 20) + " MB, larger than a vote log can be (" +
+                    std::to_string(maxBytes >> 20) + " MB); not read";
+        return log;
+    }
     std::string bytes;
     bool exists = false;
     const int err = readFileIfExists(path.string(), bytes, exists);
     if (err != 0) {
         VoteLogRead log;
-        log.error = "cannot read " + path.string();
+        log.error = "cannot read " + path.string() + ": " + FileErrorText(err);
         return log;
     }
     VoteLogRead log = ParseVoteLog(bytes);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ struct VoteLogRead {
     std::vector<VoteRecord> records;
     // Bytes after the last whole record, not read.
     std::size_t leftover = 0;
+    // Records left out because they do not have a log record's shape (their date is no date):
+    // foreign or damaged bytes, told as SkippedRecordsText.
+    std::size_t skipped = 0;
     bool exists = true;
     std::string error;  // why the file could not be read; empty otherwise
     bool ok() const { return error.empty(); }
@@ -96,8 +100,14 @@ struct VoteLogRead {
 
 // The whole records of a log's bytes.
 VoteLogRead ParseVoteLog(std::string_view bytes);
-// The whole records of a log file. A missing file is no error (exists false, nothing read).
-VoteLogRead ReadVoteLog(const std::filesystem::path& path);
+// The largest log file read: a day's log of the most purchases the betting software takes is a
+// few megabytes; a larger file is not a vote log.
+inline constexpr std::uintmax_t kVoteLogMaxBytes = 64ULL << 20;
+// The whole records of a log file. A missing file is no error (exists false, nothing read); a
+// file larger than maxBytes is refused with a message, unread.
+VoteLogRead ReadVoteLog(const std::filesystem::path& path, std::uintmax_t maxBytes = kVoteLogMaxBytes);
+// "N 行を読み飛ばしました" for the records a read left out.
+std::string SkippedRecordsText(std::size_t skipped);
 
 // The vote log list's columns 0..15: "馬場", "発走", "式別", "軸", "相1", "相2", "オッズ",
 // "金額", "判定", "成績", "配当", "開催日", "発走時間", "発売", "受付番号４", "受付番号８".

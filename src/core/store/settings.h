@@ -28,6 +28,11 @@ struct Settings {
     std::int16_t PrnCurrentX = 0;
     std::int16_t PrnCurrentY = 0;
     std::string PrintTitle;  // not stored
+    // A read of the data service that keeps answering "no record" (-1, -3) without a record in
+    // between is given up after this many answers or this many seconds of waiting, whichever
+    // comes first ([Option] ReadRetryCount, ReadRetrySeconds; 0 or missing: these defaults).
+    std::int32_t ReadRetryCount = 10000;
+    std::int32_t ReadRetrySeconds = 600;
 };
 
 inline Folders FoldersFrom(const Settings& s) { return Folders{s.Dir[0], s.Dir[1], s.Dir[2], s.Dir[3], s.Dir[4]}; }

@@ -32,6 +32,8 @@ DownloadRunner::DownloadRunner(AppContext& ctx, JvLink& link, QWidget& window, D
     Session& s = m_ctx.session;
     m_env = std::make_unique<DownloadEnvironment>(
         DownloadEnvironment{link, *this, m_sleeper, s.clock(), s.folders(), s.programFolder()});
+    m_env->readRetryCount = s.settings().ReadRetryCount;
+    m_env->readRetrySeconds = s.settings().ReadRetrySeconds;
     m_flows = std::make_unique<DownloadFlows>(*m_env);
 }
 

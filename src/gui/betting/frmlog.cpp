@@ -104,6 +104,10 @@ int frmLOG::readFile(const QString& path) {
                                   .arg(log.leftover),
                               BoxIcon::Exclamation);
     }
+    if (log.skipped > 0) {
+        m_ctx.dialogs.message(this, path + QStringLiteral(": ") + qs(SkippedRecordsText(log.skipped)),
+                              BoxIcon::Exclamation);
+    }
     return static_cast<int>(added);
 }
 

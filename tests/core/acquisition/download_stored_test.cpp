@@ -303,7 +303,7 @@ TEST_F(StoredDownloadTest, StoreWriteFailureShowsThePathAndEndsOnlyThatDownload)
 }
 
 // The two ways "Jvinfo.txt" is written differ only in the trailing empty line; the meeting
-// information download keeps RA lines only and skips files that start with another kind.
+// information download keeps every RA line, whatever records come before or between them.
 TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLine) {
     h.publish("RACE", "20240606100000",
               {ra('2', "20240606", "20240608", "05", "01"), se('2', "20240606", "20240608", "05", "01", "01"),
@@ -316,17 +316,69 @@ TEST_F(StoredDownloadTest, MeetingInformationDownloadWritesRaLinesWithoutEmptyLi
     const FlowResult result = flows.MeetingInformationWindow(kSid);
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(h.sleeper.total, 1000);  // the window's one-shot timer
-    // The SE record made it skip the rest of file A; file B starts with HR and is skipped whole.
-    const std::vector<std::string> want{ra('2', "20240606", "20240608", "05", "01"),
-                                        ra('2', "20240606", "20240609", "05", "01")};
+    const std::vector<std::string> want{
+        ra('2', "20240606", "20240608", "05", "01"), ra('2', "20240606", "20240608", "05", "02"),
+        ra('2', "20240606", "20240608", "05", "03"), ra('2', "20240606", "20240609", "05", "01")};
     EXPECT_EQ(h.lines(h.meetingFile()), want);
     EXPECT_FALSE(h.exists(h.race("2024")));  // nothing else is stored
     ASSERT_TRUE(result.meetings);
     EXPECT_EQ(result.meetings->Count(), 2);
+    EXPECT_EQ(result.meetings->meeting(1).Race[2], "202406080503");  // the race after the HR record
     EXPECT_TRUE(h.observer.showed(2, "RACE"));
     EXPECT_TRUE(h.observer.showed(1, "データ読込み終了．．．(3/3)"));
     // A file's end shows only in the counter of panel 1 here.
     EXPECT_FALSE(h.observer.showed(2, "-1"));
+}
+
+// A stream the service sends nothing in (nothing published, or nothing for this week yet) is
+// no reason to empty the meeting table: both downloads that write "Jvinfo.txt" keep it.
+TEST_F(StoredDownloadTest, ADownloadThatReadsNothingKeepsTheMeetingFile) {
+    const std::string before = ra('2', "20240606", "20240608", "05", "01") + "\r\n\r\n";
+    for (const bool meetingWindow : {false, true}) {
+        h.writeFile(h.meetingFile(), before);
+        DownloadFlows flows = h.flows();
+        FlowResult result;
+        if (meetingWindow) {
+            result = flows.MeetingInformationWindow(kSid);
+        } else {
+            ASSERT_EQ(flows.OpenDownloadWindow(kSid, h.meetings), 0);
+            result = flows.PressButton(PdkButton::Week, h.meetings);
+        }
+        EXPECT_FALSE(result.failed()) << meetingWindow;
+        EXPECT_EQ(result.tally.records, 0);
+        EXPECT_EQ(h.read(h.meetingFile()), before) << meetingWindow;
+        ASSERT_TRUE(result.meetings);
+        EXPECT_EQ(result.meetings->Count(), 1) << meetingWindow;
+    }
+}
+
+// A service that keeps answering "end of file" or "still downloading" without a record: the
+// download ends with an error after the bound instead of spinning or waiting for ever.
+TEST_F(StoredDownloadTest, AReadThatKeepsFailingEndsAtTheRetryBound) {
+    publishWeek();
+    const struct {
+        std::int32_t code;
+        std::int32_t count, seconds;  // the bound
+        long long slept;              // what the fake clock waited, at most
+    } cases[] = {{-1, 50, 600, 0}, {-3, 10000, 30, 30000}, {-3, 20, 600, 20000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        h.feedSettings.failAfter = 2;
+        h.feedSettings.failCode = c.code;
+        h.saveSettings();
+        h.env->readRetryCount = c.count;
+        h.env->readRetrySeconds = c.seconds;
+        h.observer.messages.clear();
+        h.sleeper.total = 0;
+        pdkTOKU toku(*h.env);
+        h.link->JVInit(kSid);
+        EXPECT_EQ(toku.JvOpen("20240101000000", "RACE", 2), DownloadEnd::ReadError);
+        ASSERT_EQ(h.observer.messages.size(), 1u);
+        EXPECT_EQ(h.observer.messages[0].text.rfind("JvReadエラー:" + std::to_string(c.code), 0), 0u)
+            << h.observer.messages[0].text;
+        EXPECT_LE(h.sleeper.total, c.slept);
+        EXPECT_TRUE(h.exists(h.race("2024/20240608/RA202406080501.txt")));  // what came before stays
+    }
 }
 
 TEST_F(StoredDownloadTest, HistoryStoresPastRacesAndLeavesTheMeetingFile) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/text/cp932.h"
 #include "support/temp_dir.h"
@@ -81,6 +84,48 @@ TEST(IniFileRewrite, NewLinesFollowTheFileLineEndings) {
     IniFile created(fresh);
     ASSERT_TRUE(created.WriteIni("Velbrook", "Version", "7.8.0"));
     EXPECT_EQ(readBytes(fresh), "[Velbrook]\r\nVersion=7.8.0\r\n");
+}
+
+// A file whose lines end in CR alone is read line by line as well, and kept that way.
+TEST(IniFileRead, CrOnlyLineEndsAreLineEnds) {
+    TempDir dir;
+    auto path = dir / "cr.ini";
+    writeBytes(path, "[Folder]\rRaceDir=/r/\rOddsDir=/o/\r[Option]\rOdzTime=3");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadIni("Folder", "RaceDir"), "/r/");
+    EXPECT_EQ(ini.ReadIni("Folder", "OddsDir"), "/o/");
+    EXPECT_EQ(ini.ReadIni("Option", "OdzTime"), "3");
+    ASSERT_TRUE(ini.WriteIni("Folder", "BetDir", "/b/"));
+    EXPECT_EQ(readBytes(path), "[Folder]\rRaceDir=/r/\rOddsDir=/o/\rBetDir=/b/\r[Option]\rOdzTime=3");
+}
+
+// Two programs changing the file at the same moment both keep their change.
+TEST(IniFileWrite, ConcurrentWritersKeepEveryKey) {
+    TempDir dir;
+    auto path = dir / "shared.ini";
+    writeBytes(path, "[S]\r\n");
+    const int kWriters = 6;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            IniFile mine(path);
+            bool ok = true;
+            for (int k = 0; k < 5; ++k) ok = mine.WriteIni("S", "K" + std::to_string(i) + std::to_string(k), "v") && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    IniFile ini(path);
+    for (int i = 0; i < kWriters; ++i) {
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(ini.ReadIni("S", "K" + std::to_string(i) + std::to_string(k)), "v");
+    }
 }
 
 struct LookupCase {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,38 @@ TEST(BetFile, TwoSavesOnOneDayNumberTheFiles01And02) {
     EXPECT_FALSE(noDay.written());
     EXPECT_TRUE(noDay.error.empty());
     EXPECT_FALSE(fs::exists(dir + "24052603.bet"));
+}
+
+// Saves of several programs at the same moment: each list gets a file of its own.
+TEST(BetFile, ConcurrentSavesNeverShareANumber) {
+    test::TempDir tmp;
+    const std::string dir = tmp.dir() + "BET/";
+    fs::create_directories(dir);
+    const int kWriters = 8;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            BetList list;
+            list.append(bet("東京(日)", std::to_string(i + 1), "単勝", "1"));
+            ::_exit(SaveBetFile(list, dir, "20240526").written() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> races;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        BetList read;
+        ASSERT_TRUE(ReadBetFile(read, e.path().string()).ok()) << e.path();
+        ASSERT_EQ(read.size(), 1u);
+        races.insert(read.lines()[0].race);
+    }
+    EXPECT_EQ(races.size(), static_cast<std::size_t>(kWriters));  // every list, each in its own file
 }
 
 TEST(BetFile, AGapInTheNumbersNeverReplacesASavedFile) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,18 +131,72 @@ TEST(VoteLog, BrokenLogsReadTheirWholeRecords) {
     EXPECT_EQ(ParseVoteLog(two.substr(0, 2141)).records.size(), 0u);
     EXPECT_EQ(ParseVoteLog("").records.size(), 0u);
 
-    // Garbage in every field: rows with what can be read, nothing more.
+    // Garbage in every field after a real date: rows with what can be read, nothing more.
     std::string junk(VoteRecord::kLength, '\xFF');
+    junk.replace(0, 12, "202405261000");
     junk.replace(44, 4, "\x93\x8c\x8b\x9e");  // 東京 as the first entry's venue
     const auto rows = rowsOf(junk);
     ASSERT_EQ(rows.size(), 50u);  // every venue that is not blank is a bet
     EXPECT_EQ(rows[0][0], "東京");
     EXPECT_EQ(rows[0][1], "00");
     EXPECT_EQ(rows[0][7], "0");
-    std::string blanks(VoteRecord::kLength, '\0');  // NUL padding is blank
+    std::string blanks(VoteRecord::kLength, '\0');  // NUL padding is blank: no record at all
     EXPECT_EQ(rowsOf(blanks).size(), 0u);
-    EXPECT_EQ(ParseVoteLog(blanks).records[0].WeekDate(), "");
-    EXPECT_EQ(ParseVoteLog(blanks).records[0].DateTime(), "");
+    EXPECT_EQ(ParseVoteLog(blanks).skipped, 1u);
+}
+
+// Bytes that are no vote log (another file, random bytes): records without a date are skipped
+// and counted, and no control character of the file reaches a row.
+TEST(VoteLog, JunkIsSkippedAndCountedAndControlCharactersNeverReachARow) {
+    std::string bytes;
+    unsigned state = 12345;
+    for (std::size_t i = 0; i < 100 * 1024; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    // Two real records among the junk, one with control characters in its fields.
+    std::string tainted = logRecord("20240526", "1000", {{"東京", "日", "11R", "単勝", "5", "100"}});
+    tainted.replace(44, 2, "\t\x01");
+    tainted.replace(56, 1, "\n");
+    const std::string good = logRecord("20240526", "1100", {{"東京", "日", "12R", "単勝", "6", "100"}});
+    const std::string log = good + bytes.substr(0, 20 * VoteRecord::kLength) + tainted;
+    const VoteLogRead read = ParseVoteLog(log);
+    EXPECT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.skipped, 20u);
+    EXPECT_EQ(SkippedRecordsText(read.skipped), "20 行を読み飛ばしました");
+    std::vector<VoteRow> rows;
+    AppendVoteRows(read, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const VoteRow& row : rows) {
+        for (const std::string& cell : row) {
+            for (char c : cell) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << cell;
+        }
+    }
+    // The whole random file: whatever it yields is counted, and nothing of it is a control character.
+    const VoteLogRead random = ParseVoteLog(bytes);
+    EXPECT_EQ(random.records.size() + random.skipped, bytes.size() / VoteRecord::kLength);
+    rows.clear();
+    AppendVoteRows(random, rows);
+    for (const VoteRow& row : rows) {
+        for (const std::string& cell : row) {
+            for (char c : cell) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << cell;
+        }
+    }
+}
+
+// A file far larger than any day's log is refused unread (a sparse file: no disk is used).
+TEST(VoteLog, AFileLargerThanAnyLogIsRefused) {
+    test::TempDir tmp;
+    const auto path =
+        tmp.write("20240526.log", logRecord("20240526", "1000", {{"東京", "日", "11R", "単勝", "5", "100"}}));
+    EXPECT_EQ(ReadVoteLog(path, 4096).records.size(), 1u);
+    std::filesystem::resize_file(path, 5000);
+    const VoteLogRead big = ReadVoteLog(path, 4096);
+    EXPECT_FALSE(big.ok());
+    EXPECT_TRUE(big.records.empty());
+    EXPECT_NE(big.error.find("larger than a vote log"), std::string::npos) << big.error;
+    std::filesystem::resize_file(path, kVoteLogMaxBytes + 1);
+    EXPECT_FALSE(ReadVoteLog(path).ok());
 }
 
 TEST(VoteLog, Files) {

@@ -59,6 +59,9 @@ struct DownloadEnvironment {
     const Clock& clock;         // today's date, for from-times and the meeting table
     Folders folders;            // RaceDir, MasterDir, OddsDir (each ending in '/')
     std::string programFolder;  // where "Jvinfo.txt" lives
+    // The bound on a read that keeps failing (Settings::ReadRetryCount, ReadRetrySeconds).
+    std::int32_t readRetryCount = 10000;
+    std::int32_t readRetrySeconds = 600;
 };
 
 // What a download did, for summaries.
@@ -88,7 +91,7 @@ enum class DownloadEnd {
     OpenError,     // JVOpen / JVRTOpen refused
     StatusError,   // JVStatus answered a negative code
     DamagedFile,   // -402 / -403: the file was deleted through the service
-    ReadError,     // any other negative JVRead
+    ReadError,     // any other negative JVRead, or -1 / -3 past the retry bound
     RuntimeError,  // an exception inside the loop
     WriteFailed,   // a store file could not be written; the stream stops
 };

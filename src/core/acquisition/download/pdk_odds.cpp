@@ -184,6 +184,7 @@ void pdkODDS::handle(std::string_view record, const std::string& dataSpec) {
 pdkODDS::SeriesFile* pdkODDS::openSeries(const std::string& path, std::string_view record) {
     SeriesFile& file = m_series[path];
     if (!file.loaded) {
+        SweepTemporariesOnce(std::filesystem::path(path).parent_path());
         if (bool exists = false; const int err = readFileIfExists(path, file.content, exists)) {
             writeFailed(StoreWriteErrorMessage(path, StoreErrorFromErrno(err)));
             m_series.erase(path);

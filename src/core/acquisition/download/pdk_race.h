@@ -9,7 +9,7 @@ namespace velbrook {
 
 // The meeting-information download: data spec "RACE", option 2, from the start of the stored
 // downloads' year; keeps only the week's RA records, one per line, in "Jvinfo.txt" (no trailing
-// empty line) and skips every file that does not start with an RA record.
+// empty line). A stream that reads no record leaves "Jvinfo.txt" as it is.
 class pdkRACE {
   public:
     explicit pdkRACE(DownloadEnvironment& env) : m_env(env) {}

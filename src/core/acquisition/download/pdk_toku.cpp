@@ -66,8 +66,9 @@ DownloadEnd pdkTOKU::JvOpen(const std::string& fromTime, const std::string& data
     m_readCount = stream.readCount();
     m_downloadCount = stream.downloadCount();
     // The meeting file is replaced only by a complete week: a stream cut short by an error or a
-    // stop would leave the meeting table without the races it did not reach.
-    if (dataSpec == "RACE" && m_writesMeetingFile && end == DownloadEnd::Completed) {
+    // stop would leave the meeting table without the races it did not reach, and one that read
+    // nothing at all (the service had nothing, or nothing yet) would leave it empty.
+    if (dataSpec == "RACE" && m_writesMeetingFile && end == DownloadEnd::Completed && stream.readRecords() > 0) {
         m_env.observer.doEvents();
         if (!WriteMeetingFile(m_env, weekRa + "\r\n", m_tally)) end = DownloadEnd::WriteFailed;
     }

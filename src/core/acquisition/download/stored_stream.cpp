@@ -127,6 +127,17 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
     obs.progress(0, m_readCount);
     std::string buffer(static_cast<std::size_t>(kJvReadBufferSize), '\0');
     std::string fileName;
+    // Answers without a record since the last record, and the time waited for them: a service
+    // that keeps answering "downloading" or "end of file" is given up at the bound.
+    long long idle = 0, idleMs = 0;
+    const auto stalled = [&](std::int32_t r) {
+        if (idle < m_env.readRetryCount && idleMs < 1000LL * m_env.readRetrySeconds) return false;
+        ++m_tally.errors;
+        obs.showMessage("JvReadエラー:" + std::to_string(r) + " が " + std::to_string(idle) + " 回 (" +
+                            std::to_string(idleMs / 1000) + " 秒) 続いたため中止しました",
+                        MessageIcon::Critical);
+        return true;
+    };
     try {
         for (;;) {
             obs.doEvents();
@@ -148,12 +159,18 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
                 return DownloadEnd::DamagedFile;
             }
             if (r == -3) {
+                ++idle;
+                idleMs += kDownloadingWaitMs;
+                if (stalled(r)) return DownloadEnd::ReadError;
                 WaitMs(obs, m_env.sleeper, kDownloadingWaitMs);
                 continue;
             }
             if (r == -1) {
                 if (m_panels.fileEndText) panel(m_panels.detail, "-1");
                 ++m_files;
+                // One end per file served is expected, an empty file's too; more are not.
+                if (m_files > m_readCount) ++idle;
+                if (stalled(r)) return DownloadEnd::ReadError;
                 showReadProgress();
                 continue;
             }
@@ -163,6 +180,8 @@ DownloadEnd StoredStream::readLoop(const RecordHandler& onRecord) {
                 return DownloadEnd::ReadError;
             }
             ++m_tally.records;
+            ++m_records;
+            idle = idleMs = 0;
             const std::string_view record = CutRecord(std::string_view(buffer).substr(0, static_cast<std::size_t>(r)));
             switch (onRecord(record)) {
                 case RecordAction::Next:

@@ -61,6 +61,8 @@ class StoredStream {
     std::int32_t downloadCount() const { return m_downloadCount; }
     const std::string& lastFileTimestamp() const { return m_lastFileTimestamp; }
     long long fileCounter() const { return m_files; }
+    // Records the stream has read.
+    long long readRecords() const { return m_records; }
 
   private:
     DownloadEnd waitForDownloads();
@@ -76,6 +78,7 @@ class StoredStream {
     std::int32_t m_downloadCount = 0;
     std::string m_lastFileTimestamp;
     long long m_files = 0;
+    long long m_records = 0;
     bool m_writeFailed = false;
 };
 
