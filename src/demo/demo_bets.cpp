@@ -233,22 +233,18 @@ std::string logRecord(const std::string& date, const std::string& hhmm, int rece
     return r + "\r\n";
 }
 
-// Purchases of at most 50 bets, each some minutes before its first race.
-std::string purchases(const std::string& date, const std::vector<Bet>& bets, int& receipt, const std::string& hhmm) {
+// A purchase a race (at most 50 bets a record), each record timed at its race's post time.
+std::string purchases(const std::string& date, const std::vector<Bet>& bets, int& receipt) {
     std::string out;
-    for (std::size_t i = 0; i < bets.size(); i += 50) {
+    for (std::size_t i = 0; i < bets.size();) {
+        std::size_t end = i;
+        while (end < bets.size() && end - i < 50 && bets[end].race == bets[i].race) ++end;
         const std::vector<Bet> part(bets.begin() + static_cast<std::ptrdiff_t>(i),
-                                    bets.begin() + static_cast<std::ptrdiff_t>(std::min(bets.size(), i + 50)));
-        out += logRecord(date, hhmm, ++receipt, part);
+                                    bets.begin() + static_cast<std::ptrdiff_t>(end));
+        out += logRecord(date, bets[i].race->post, ++receipt, part);
+        i = end;
     }
     return out;
-}
-
-std::string before(const Race& r, int minutes) {
-    const int m = std::stoi(r.post.substr(0, 2)) * 60 + std::stoi(r.post.substr(2, 2)) - minutes;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d%02d", m / 60, m % 60);
-    return buf;
 }
 
 bool sameFile(const std::string& path, const std::string& bytes) {
@@ -278,12 +274,11 @@ std::vector<std::pair<std::string, std::string>> demoVoteLogs(const DemoWorld& w
     std::vector<std::pair<std::string, std::string>> logs;
     int receipt = 0;
     std::string sat;
-    if (!p.saturday.empty()) sat += purchases(world.saturday, p.saturday, receipt, before(*p.saturday[0].race, 15));
-    if (!p.early.empty()) sat += purchases(world.saturday, p.early, receipt, "1830");
+    if (!p.saturday.empty()) sat += purchases(world.saturday, p.saturday, receipt);
+    if (!p.early.empty()) sat += purchases(world.saturday, p.early, receipt);
     if (!sat.empty()) logs.emplace_back(world.saturday, sat);
     receipt = 0;
-    if (!p.sunday.empty())
-        logs.emplace_back(world.sunday, purchases(world.sunday, p.sunday, receipt, before(*p.sunday[0].race, 20)));
+    if (!p.sunday.empty()) logs.emplace_back(world.sunday, purchases(world.sunday, p.sunday, receipt));
     return logs;
 }
 

@@ -12,7 +12,8 @@ namespace velbrook::demo {
 // The user's bets of the demo weekend: a bet file of the planned bets, as this program saves
 // them, and the vote logs of the betting software that bought them, one a racing day. Every bet
 // type is bought once as a hit and once as a miss; Saturday's log also holds bets bought the day
-// before their race, and Sunday's the races 11 of two venues.
+// before their race, and Sunday's the races 11 of two venues. A log holds a record a race, and its
+// time (the window's "発走時間") is that race's post time as the store has it, after any change.
 
 // The bet file's bytes (CP932).
 std::string demoBetFile(const DemoWorld& world);

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
 #include "core/records/odds_index.h"
 #include "core/text/dates.h"
+#include "demo/demo_market.h"
 #include "demo/demo_world.h"
 
 namespace velbrook::demo {
@@ -22,24 +24,28 @@ int starters(const DemoWorld& w, const Race& r) {
     return n;
 }
 
-// Win probabilities by horse number (index 1..n) at a minute of the race day: the market wanders
-// in the morning and settles on the final prices at the off.
+// Win chances by horse number (index 1..n) at a minute of the race day: the market wanders in
+// the morning and settles on the final prices at the off.
 std::vector<double> marketAt(const DemoWorld& w, const Race& r, int minute) {
     const int n = static_cast<int>(r.runners.size());
-    std::vector<double> p(static_cast<std::size_t>(n + 1), 0.0);
+    std::vector<double> weights(static_cast<std::size_t>(n + 1), 0.0);
     int post = std::stoi(r.post.substr(0, 2)) * 60 + std::stoi(r.post.substr(2, 2));
     double sigma = std::clamp((post - minute) / 300.0, 0.0, 1.0) * 0.45;
     Rng rng(static_cast<std::uint64_t>(r.runners.empty() ? 0 : r.runners.front()) * 7919ULL +
             static_cast<std::uint64_t>(minute));
-    double sum = 0;
     for (int i = 1; i <= n; ++i) {
         const Runner& run = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])];
         double z = rng.normal();
-        double v = run.winProb * std::exp(sigma * z);
-        p[static_cast<std::size_t>(i)] = v;
-        sum += v;
+        weights[static_cast<std::size_t>(i)] = run.marketWeight * std::exp(sigma * z);
     }
-    for (auto& v : p) v = sum > 0 ? v / sum : 0;
+    return winChances(weights);
+}
+
+// The settled market at the off: the runners' final win chances by horse number.
+std::vector<double> finalChances(const DemoWorld& w, const Race& r) {
+    std::vector<double> p(r.runners.size() + 1, 0.0);
+    for (std::size_t i = 0; i < r.runners.size(); ++i)
+        p[i + 1] = w.runs[static_cast<std::size_t>(r.runners[i])].winProb;
     return p;
 }
 
@@ -96,7 +102,7 @@ RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string
         bool group = i == 4 || (young ? (r.syubetu == "11" ? i == 0 : i == 1) : (r.syubetu == "13" ? i >= 1 : i >= 2));
         d.joken[static_cast<std::size_t>(i)] = group ? r.joken : 0;
     }
-    d.kyori = r.kyori;
+    d.kyori = isResult(stage) || r.kyoriBefore == 0 ? r.kyori : r.kyoriBefore;
     d.trackCd = isResult(stage) || r.trackCdBefore.empty() ? r.trackCd : r.trackCdBefore;
     d.honsyokin = r.honsyokin;
     d.hassoTime = isResult(stage) || r.postBefore.empty() ? r.post : r.postBefore;
@@ -188,7 +194,7 @@ SeData runnerData(const DemoWorld& w, const Runner& run, char stage, const std::
             int mine = (run.time / 1000) * 600 + run.time % 1000;
             d.timeDiff = mine - winnerTenths;
         }
-        d.kyakusitu = horseOf(w, run).style <= '3' ? horseOf(w, run).style : '3';
+        d.kyakusitu = run.style;
     }
     if (stage >= '2' && run.dmTime > 0 && run.ijo != '1') {
         d.dmTime = run.dmTime;
@@ -216,45 +222,25 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     d.torokuTosu = n;
     d.syussoTosu = starters(w, r);
     const bool final = dataKubun != '1';
-    std::vector<double> p = final ? std::vector<double>(static_cast<std::size_t>(n + 1), 0.0) : marketAt(w, r, minute);
-    if (final) {
-        for (int i = 1; i <= n; ++i)
-            p[static_cast<std::size_t>(i)] =
-                w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].winProb;
-    }
-    auto P = [&](int i) { return p[static_cast<std::size_t>(i)]; };
-    auto exacta = [&](int i, int j) { return P(i) >= 1 ? 0.0 : P(i) * P(j) / (1 - P(i)); };
-    auto trifecta = [&](int i, int j, int k) {
-        double rest = 1 - P(i) - P(j);
-        return rest <= 0 ? 0.0 : exacta(i, j) * P(k) / rest;
-    };
+    std::vector<double> p = final ? finalChances(w, r) : marketAt(w, r, minute);
+    p.resize(static_cast<std::size_t>(n + 1));
+    const RaceMarket market(p);
     const int places = d.syussoTosu <= 7 ? 2 : 3;
+    auto u = [](int v) { return static_cast<std::size_t>(v); };
 
     // win and place
-    d.tan.assign(static_cast<std::size_t>(n), -1);
-    d.fukLow.assign(static_cast<std::size_t>(n), -1);
-    d.fukHigh.assign(static_cast<std::size_t>(n), -1);
+    d.tan.assign(u(n), -1);
+    d.fukLow.assign(u(n), -1);
+    d.fukHigh.assign(u(n), -1);
     for (int i = 1; i <= n; ++i) {
-        double inPlace = P(i);
-        for (int j = 1; j <= n; ++j) {
-            if (j == i) continue;
-            inPlace += exacta(j, i);
-            if (places == 3) {
-                for (int k = 1; k <= n; ++k) {
-                    if (k != i && k != j) inPlace += trifecta(j, k, i);
-                }
-            }
-        }
-        d.tan[static_cast<std::size_t>(i - 1)] = oddsFromProb(0.8, P(i));
-        int base = oddsFromProb(0.8, inPlace);
-        d.fukLow[static_cast<std::size_t>(i - 1)] = base ? std::max(10, base * 8 / 10) : 0;
-        d.fukHigh[static_cast<std::size_t>(i - 1)] = base ? std::max(10, base * 13 / 10) : 0;
+        d.tan[u(i - 1)] = oddsFromProb(kReturnWin, market.win(i));
+        const auto [low, high] = market.placeBand(i, places);
+        d.fukLow[u(i - 1)] = low;
+        d.fukHigh[u(i - 1)] = high;
     }
     if (final) {
         // the settled win prices are the ones the runner records carry
-        for (int i = 1; i <= n; ++i)
-            d.tan[static_cast<std::size_t>(i - 1)] =
-                w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])].oddsTenths;
+        for (int i = 1; i <= n; ++i) d.tan[u(i - 1)] = w.runs[u(r.runners[u(i - 1)])].oddsTenths;
     }
     d.tanNinki = ranksOf(d.tan);
     d.fukNinki = ranksOf(d.fukLow);
@@ -265,41 +251,23 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     d.wideLow = d.uma;
     d.wideHigh = d.uma;
     d.tan2 = d.uma;
-    std::vector<std::vector<double>> trio(sz, std::vector<double>(sz, 0.0));
     d.fuk3.assign(817, -1);
     d.tan3.assign(4897, -1);
-    std::vector<double> wide(sz * sz, 0.0);
     for (int a = 1; a <= n; ++a) {
         for (int b = 1; b <= n; ++b) {
             if (a == b) continue;
-            d.tan2[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = oddsFromProb(0.75, exacta(a, b));
-            if (a < b)
-                d.uma[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                    oddsFromProb(0.775, exacta(a, b) + exacta(b, a));
+            d.tan2[u(a)][u(b)] = oddsFromProb(kReturnExacta, market.exacta(a, b));
+            if (a < b) {
+                d.uma[u(a)][u(b)] = oddsFromProb(kReturnQuinella, market.quinella(a, b));
+                const auto [low, high] = market.wideBand(a, b);
+                d.wideLow[u(a)][u(b)] = low;
+                d.wideHigh[u(a)][u(b)] = high;
+            }
             for (int c = 1; c <= n; ++c) {
                 if (c == a || c == b) continue;
-                double t = trifecta(a, b, c);
-                d.tan3[static_cast<std::size_t>(TrifectaIndex(a, b, c))] = oddsFromProb(0.725, t);
-                int lo = std::min({a, b, c}), hi = std::max({a, b, c});
-                int mid = a + b + c - lo - hi;
-                if (a == lo && b == mid) {
-                    double sum = trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) +
-                                 trifecta(c, a, b) + trifecta(c, b, a);
-                    d.fuk3[static_cast<std::size_t>(TrioIndex(a, b, c))] = oddsFromProb(0.75, sum);
-                    wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)] += sum;
-                    wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(c)] += sum;
-                    wide[static_cast<std::size_t>(b) * sz + static_cast<std::size_t>(c)] += sum;
-                }
+                d.tan3[u(TrifectaIndex(a, b, c))] = oddsFromProb(kReturnTrifecta, market.trifecta(a, b, c));
+                if (a < b && b < c) d.fuk3[u(TrioIndex(a, b, c))] = oddsFromProb(kReturnTrio, market.trio(a, b, c));
             }
-        }
-    }
-    for (int a = 1; a <= n; ++a) {
-        for (int b = a + 1; b <= n; ++b) {
-            int base = oddsFromProb(0.775, wide[static_cast<std::size_t>(a) * sz + static_cast<std::size_t>(b)]);
-            d.wideLow[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                base ? std::max(10, base * 8 / 10) : 0;
-            d.wideHigh[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                base ? std::max(10, base * 13 / 10) : 0;
         }
     }
     auto rankMatrix = [&](const std::vector<std::vector<int>>& m, bool ordered) {
@@ -308,14 +276,13 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
         for (int a = 1; a <= n; ++a) {
             for (int b = ordered ? 1 : a + 1; b <= n; ++b) {
                 if (a == b) continue;
-                flat.push_back(m[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]);
+                flat.push_back(m[u(a)][u(b)]);
                 where.push_back({a, b});
             }
         }
         auto ranks = ranksOf(flat);
         std::vector<std::vector<int>> out(sz, std::vector<int>(sz, -1));
-        for (std::size_t k = 0; k < where.size(); ++k)
-            out[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+        for (std::size_t k = 0; k < where.size(); ++k) out[u(where[k].first)][u(where[k].second)] = ranks[k];
         return out;
     };
     d.umaNinki = rankMatrix(d.uma, false);
@@ -324,7 +291,7 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
     d.fuk3Ninki = ranksOf(d.fuk3);
     d.tan3Ninki = ranksOf(d.tan3);
 
-    // bracket quinella, sold from nine runners
+    // bracket quinella, sold from nine runners: the quinellas of the horses in the two brackets
     for (auto& row : d.wak) row.fill(-1);
     for (auto& row : d.wakNinki) row.fill(-1);
     if (n >= 9) {
@@ -336,24 +303,23 @@ OddsData oddsData(const DemoWorld& w, const Race& r, int minute, char dataKubun,
                 int pairs = 0;
                 for (int i = 1; i <= n; ++i) {
                     for (int j = i + 1; j <= n; ++j) {
-                        const Runner& x = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(i - 1)])];
-                        const Runner& y = w.runs[static_cast<std::size_t>(r.runners[static_cast<std::size_t>(j - 1)])];
+                        const Runner& x = w.runs[u(r.runners[u(i - 1)])];
+                        const Runner& y = w.runs[u(r.runners[u(j - 1)])];
                         if ((x.wak == a && y.wak == b) || (x.wak == b && y.wak == a)) {
-                            sum += exacta(i, j) + exacta(j, i);
+                            sum += market.quinella(i, j);
                             ++pairs;
                         }
                     }
                 }
                 if (!pairs) continue;
-                int v = oddsFromProb(0.775, sum);
-                d.wak[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = v;
+                int v = oddsFromProb(kReturnBracket, sum);
+                d.wak[u(a)][u(b)] = v;
                 flat.push_back(v);
                 where.push_back({a, b});
             }
         }
         auto ranks = ranksOf(flat);
-        for (std::size_t k = 0; k < where.size(); ++k)
-            d.wakNinki[static_cast<std::size_t>(where[k].first)][static_cast<std::size_t>(where[k].second)] = ranks[k];
+        for (std::size_t k = 0; k < where.size(); ++k) d.wakNinki[u(where[k].first)][u(where[k].second)] = ranks[k];
     }
     // votes grow through the morning
     long long scale = 1000 + (minute % 97) * 37 + (final ? 5000 : 0);
@@ -393,9 +359,18 @@ HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::stri
     d.tan.push_back({kumi2(first, 0).substr(0, 2), fin.tan[u(first - 1)] * 10LL, fin.tanNinki[u(first - 1)]});
     std::vector<int> placed{first, second};
     if (d.syussoTosu >= 8 && third) placed.push_back(third);
+    // place and wide pay from the stakes on the horses (pairs) actually placed
+    const RaceMarket market(finalChances(w, r));
     if (d.syussoTosu >= 5) {
-        for (int h : placed)
-            d.fuk.push_back({kumi2(h, 0).substr(0, 2), fin.fukLow[u(h - 1)] * 10LL, fin.fukNinki[u(h - 1)]});
+        for (int h : placed) {
+            std::vector<int> others;
+            for (int o : placed) {
+                if (o != h) others.push_back(o);
+            }
+            const int places = static_cast<int>(placed.size());
+            d.fuk.push_back(
+                {kumi2(h, 0).substr(0, 2), market.placePays(h, others, places) * 10LL, fin.fukNinki[u(h - 1)]});
+        }
     }
     if (fin.torokuTosu >= 9) {
         int wa = 0, wb = 0;
@@ -413,8 +388,9 @@ HrData payoutData(const DemoWorld& w, const Race& r, char stage, const std::stri
     if (third && d.syussoTosu >= 3) {
         int t[3] = {first, second, third};
         std::sort(t, t + 3);
-        for (auto [x, y] : {std::pair{t[0], t[1]}, std::pair{t[0], t[2]}, std::pair{t[1], t[2]}}) {
-            d.wide.push_back({kumi2(x, y), fin.wideLow[u(x)][u(y)] * 10LL, fin.wideNinki[u(x)][u(y)]});
+        for (auto [x, y, z] :
+             {std::array{t[0], t[1], t[2]}, std::array{t[0], t[2], t[1]}, std::array{t[1], t[2], t[0]}}) {
+            d.wide.push_back({kumi2(x, y), market.widePays(x, y, z) * 10LL, fin.wideNinki[u(x)][u(y)]});
         }
         int ti = TrioIndex(t[0], t[1], t[2]);
         d.fuk3.push_back({kumi3(t[0], t[1], t[2]), fin.fuk3[u(ti)] * 10LL, fin.fuk3Ninki[u(ti)]});
@@ -471,7 +447,7 @@ UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate) {
         d.chakuBaba[static_cast<std::size_t>(t)][s]++;
         d.chakuJotai[static_cast<std::size_t>((dirt ? 4 : 0) + goingIndex(dirt ? r.dirt : r.siba))][s]++;
         d.chakuKyori[static_cast<std::size_t>(distanceClass(r.kyori, dirt))][s]++;
-        d.kyakusitu[static_cast<std::size_t>(std::clamp(h.style - '1', 0, 3))]++;
+        if (run.style >= '1' && run.style <= '4') d.kyakusitu[static_cast<std::size_t>(run.style - '1')]++;
         d.honsyoHeichi += run.prize;
         if (slot == 0) d.syutokuHeichi += run.prize / 2;
     }
@@ -479,6 +455,98 @@ UmData horseData(const DemoWorld& w, int horse, const std::string& asOfDate) {
 }
 
 namespace {
+
+long long dayNumber(const std::string& yyyymmdd8) {
+    const auto d = parseDate(yyyymmdd8);
+    return d ? daysFromCivil(*d) : 0;
+}
+
+long long newYearsDay(int year) { return daysFromCivil(CivilDate{year, 1, 1}); }
+
+struct Tally {
+    std::array<int, 6> chaku{};
+    long long prize = 0;  // units of 100 yen
+};
+
+// Placings and prize of one person's (or owner's) runs in this year, last year and the whole
+// career, as of a day. The stored runs count as they are; the part of a period before the stored
+// history began is carried on at the rate per racing day of the stored runs, from the start of the
+// career (two racing days a week). Each period's carried part is its own, so the career always
+// holds this year and last year.
+class PeriodTotals {
+  public:
+    PeriodTotals(const DemoWorld& w, const std::string& asOfDate, long long careerStart, long long activeFrom,
+                 long long activeTo)
+        : m_asOf(asOfDate), m_careerStart(careerStart) {
+        const int year = std::stoi(asOfDate.substr(0, 4));
+        m_year = std::to_string(year);
+        m_lastYear = std::to_string(year - 1);
+        m_historyStart = w.days.empty() ? dayNumber(asOfDate) : dayNumber(w.days.front().date);
+        for (const RaceDay& day : w.days) {
+            const long long n = dayNumber(day.date);
+            if (day.date < asOfDate && n >= activeFrom && n <= activeTo && n >= careerStart) ++m_storedDays;
+        }
+        m_thisYearStart = newYearsDay(year);
+        m_lastYearStart = newYearsDay(year - 1);
+        m_asOfDay = dayNumber(asOfDate);
+    }
+
+    // A run before the day (scratched runs are none).
+    bool counts(const Race& r, const Runner& run) const { return r.key.date < m_asOf && run.ijo != '1'; }
+
+    void add(const Race& r, const Runner& run) {
+        const auto s = static_cast<std::size_t>(placingSlot(run));
+        for (Tally* t : {&m_stored[0], r.key.date.compare(0, 4, m_year) == 0       ? &m_stored[1]
+                                       : r.key.date.compare(0, 4, m_lastYear) == 0 ? &m_stored[2]
+                                                                                   : nullptr}) {
+            if (!t) continue;
+            t->chaku[s]++;
+            t->prize += run.prize;
+        }
+    }
+
+    Tally thisYear() const { return plus(m_stored[1], carried(m_thisYearStart, m_asOfDay)); }
+    Tally lastYear() const { return plus(m_stored[2], carried(m_lastYearStart, m_thisYearStart)); }
+    Tally career() const {
+        Tally t = plus(m_stored[0], carried(m_thisYearStart, m_asOfDay));
+        t = plus(t, carried(m_lastYearStart, m_thisYearStart));
+        return plus(t, carried(-(1LL << 40), m_lastYearStart));
+    }
+
+  private:
+    // The stored rate carried over the days [from, to) before the stored history.
+    Tally carried(long long from, long long to) const {
+        Tally t;
+        from = std::max(from, m_careerStart);
+        to = std::min(to, m_historyStart);
+        if (to <= from || m_storedDays == 0) return t;
+        const double racingDays = static_cast<double>(to - from) * 2.0 / 7.0;
+        const double scale = racingDays / m_storedDays;
+        for (std::size_t s = 0; s < 6; ++s) t.chaku[s] = static_cast<int>(std::lround(m_stored[0].chaku[s] * scale));
+        t.prize = std::llround(static_cast<double>(m_stored[0].prize) * scale);
+        return t;
+    }
+
+    static Tally plus(Tally a, const Tally& b) {
+        for (std::size_t s = 0; s < 6; ++s) a.chaku[s] += b.chaku[s];
+        a.prize += b.prize;
+        return a;
+    }
+
+    std::string m_asOf, m_year, m_lastYear;
+    long long m_careerStart = 0, m_historyStart = 0, m_thisYearStart = 0, m_lastYearStart = 0, m_asOfDay = 0;
+    int m_storedDays = 0;
+    std::array<Tally, 3> m_stored{};  // career, this year, last year: stored runs only
+};
+
+// When a person began: the licence of the long history, else at eighteen (jockeys) or
+// thirty-eight (trainers), never after the stored history's first day.
+long long careerStartOf(const DemoWorld& w, const Person& p, bool jockey) {
+    if (p.activeFrom > -(1LL << 39)) return p.activeFrom;
+    const int born = std::stoi(p.birthDate.substr(0, 4));
+    const long long start = daysFromCivil(CivilDate{born + (jockey ? 18 : 38), 3, 1});
+    return w.days.empty() ? start : std::min(start, dayNumber(w.days.front().date));
+}
 
 PersonData personData(const DemoWorld& w, int person, const std::string& asOfDate, bool jockey) {
     const Person& p =
@@ -496,26 +564,30 @@ PersonData personData(const DemoWorld& w, int person, const std::string& asOfDat
         d.chokCode = w.trainers[static_cast<std::size_t>(p.trainer)].code;
         d.chokRyaku = w.trainers[static_cast<std::size_t>(p.trainer)].ryaku;
     }
-    const std::string year = asOfDate.substr(0, 4);
-    const std::string lastYear = std::to_string(std::stoi(year) - 1);
-    // careers began long before the stored runs: a fixed base from the person's code
-    int seed = std::stoi(p.code);
-    for (int c = 0; c < 6; ++c) d.chaku[2][static_cast<std::size_t>(c)] = (seed % 97) * (c == 5 ? 9 : 1) + 20 * (6 - c);
+    PeriodTotals totals(w, asOfDate, careerStartOf(w, p, jockey), p.activeFrom, p.activeTo);
     for (auto it = w.runs.rbegin(); it != w.runs.rend(); ++it) {
         const Runner& run = *it;
         const Race& r = w.races[static_cast<std::size_t>(run.race)];
-        if (r.key.date >= asOfDate || run.ijo == '1') continue;
+        if (!totals.counts(r, run)) continue;
         int who = jockey ? run.jockey : w.horses[static_cast<std::size_t>(run.horse)].trainer;
         if (who != person) continue;
-        auto s = static_cast<std::size_t>(placingSlot(run));
-        if (r.key.date.substr(0, 4) == year) d.chaku[0][s]++;
-        if (r.key.date.substr(0, 4) == lastYear) d.chaku[1][s]++;
-        d.chaku[2][s]++;
+        totals.add(r, run);
         if (run.kakutei == 1 && (r.grade == 'A' || r.grade == 'B' || r.grade == 'C') && d.jusyo.size() < 3) {
             d.jusyo.push_back({r.key.date, r.ryakusyo10, w.horses[static_cast<std::size_t>(run.horse)].name});
         }
     }
+    d.chaku[0] = totals.thisYear().chaku;
+    d.chaku[1] = totals.lastYear().chaku;
+    d.chaku[2] = totals.career().chaku;
     return d;
+}
+
+// When an owner registered: owners of the long history's later years joined in them (forty a
+// year after the first 160); the others some years before the stored history.
+long long ownerSince(const DemoWorld& w, int owner) {
+    const long long first = w.days.empty() ? 0 : dayNumber(w.days.front().date);
+    if (w.options.longHistory && owner >= 160) return first + 365LL * ((owner - 160) / 40);
+    return first - 365LL * (2 + (owner * 7) % 28);
 }
 
 }  // namespace
@@ -538,22 +610,21 @@ BnData ownerData(const DemoWorld& w, int owner, const std::string& asOfDate) {
     d.fukusyoku = o.fukusyoku;
     int year = std::stoi(asOfDate.substr(0, 4));
     d.setYear = {year, 0};
+    PeriodTotals totals(w, asOfDate, ownerSince(w, owner), -(1LL << 40), 1LL << 40);
     // By the owner's horses rather than every run: a long history has hundreds of thousands.
     for (const Horse& h : w.horses) {
         if (h.owner != owner) continue;
         for (int idx : h.runs) {
             const Runner& run = w.runs[static_cast<std::size_t>(idx)];
             const Race& r = w.races[static_cast<std::size_t>(run.race)];
-            if (r.key.date >= asOfDate || run.ijo == '1') continue;
-            auto s = static_cast<std::size_t>(placingSlot(run));
-            if (std::stoi(r.key.date.substr(0, 4)) == year) {
-                d.chaku[0][s]++;
-                d.honsyokin[0] += run.prize;
-            }
-            d.chaku[1][s]++;
-            d.honsyokin[1] += run.prize;
+            if (totals.counts(r, run)) totals.add(r, run);
         }
     }
+    const Tally now = totals.thisYear(), all = totals.career();
+    d.chaku[0] = now.chaku;
+    d.honsyokin[0] = now.prize;
+    d.chaku[1] = all.chaku;
+    d.honsyokin[1] = all.prize;
     return d;
 }
 

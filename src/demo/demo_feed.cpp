@@ -362,7 +362,8 @@ class Publisher {
                 if (!realtimeFile("0B14", date, stamp(date, 10 * 60), {buildTC(tc)}, tag())) return false;
             }
             if (!r->trackCdBefore.empty()) {
-                CcData cc{r->key, date, happyo(8 * 60 + 45), r->kyori, r->kyori, r->trackCd, r->trackCdBefore, '4'};
+                CcData cc{r->key,         date,       happyo(8 * 60 + 45), r->kyori,
+                          r->kyoriBefore, r->trackCd, r->trackCdBefore,    '4'};
                 if (!realtimeFile("0B14", date, stamp(date, 8 * 60 + 45), {buildCC(cc)}, tag())) return false;
             }
         }

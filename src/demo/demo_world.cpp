@@ -66,6 +66,10 @@ const char* const kVenues[12][3] = {
     {"04", "07", "01"}, {"05", "08", "04"}, {"05", "08", "03"}, {"06", "09", "07"},
 };
 
+// How sharply the market separates the runners: a horse a rating point better is backed
+// exp(kMarketSharpness) times as strongly.
+constexpr double kMarketSharpness = 1.2;
+
 bool leftHanded(const std::string& baba) { return baba == "04" || baba == "05" || baba == "07"; }
 
 struct SlotPlan {
@@ -359,7 +363,7 @@ class Builder {
                 h.sanchi = m_rng.pick(regions());
                 h.ability = m_rng.normal();  // at two; horses improve to five (ageAbility)
                 h.surface = m_rng.chance(0.5) ? 'T' : 'D';
-                h.style = static_cast<char>('1' + m_rng.range(0, 3));
+                h.style = naturalStyle();
                 h.baseWeight = m_rng.range(420, 530);
                 m_w.horses.push_back(h);
             }
@@ -404,6 +408,13 @@ class Builder {
         }
     }
 
+    // Natural running styles in the shares a colony shows: few born front-runners, most horses
+    // racing handy or from mid-field, a quarter holding up for a late run.
+    char naturalStyle() {
+        const int r = m_rng.range(0, 99);
+        return r < 12 ? '1' : r < 42 ? '2' : r < 75 ? '3' : '4';
+    }
+
     void makeHorses() {
         int count = m_w.options.horses > 0 ? m_w.options.horses : 3000;
         std::set<std::string> used;
@@ -433,7 +444,7 @@ class Builder {
             h.sanchi = m_rng.pick(regions());
             h.ability = m_rng.normal() + 0.25 * (age - 2);
             h.surface = m_rng.chance(0.5) ? 'T' : 'D';
-            h.style = static_cast<char>('1' + m_rng.range(0, 3));
+            h.style = naturalStyle();
             h.baseWeight = m_rng.range(420, 530);
             m_w.horses.push_back(h);
         }
@@ -564,7 +575,6 @@ class Builder {
         for (int i = n - 1; i > 0; --i)
             std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(m_rng.range(0, i))]);
         std::set<int> jockeysUsed;
-        double sumExp = 0;
         for (int i = 0; i < n; ++i) {
             Runner run;
             run.race = raceIndex;
@@ -589,8 +599,7 @@ class Builder {
             const Person& j = m_w.jockeys[static_cast<std::size_t>(run.jockey)];
             double rating = h.ability + ageAbility(h, race.key.date) + suit + j.skill * 0.5 +
                             m_w.trainers[static_cast<std::size_t>(h.trainer)].skill * 0.2;
-            run.winProb = std::exp(1.4 * (rating + 0.25 * m_rng.normal()));
-            sumExp += run.winProb;
+            run.marketWeight = std::exp(kMarketSharpness * (rating + 0.25 * m_rng.normal()));
             run.rating = rating;
             run.strength = rating + 0.9 * m_rng.normal();
             if (thisWeek && m_rng.chance(0.015)) run.ijo = '1';   // scratched on the day
@@ -602,19 +611,21 @@ class Builder {
             m_w.runs.push_back(run);
         }
         // the market: scratched horses leave it
-        double live = 0;
+        std::vector<double> weights;
         for (int idx : race.runners) {
             Runner& r = m_w.runs[static_cast<std::size_t>(idx)];
-            if (r.ijo == '1') r.winProb = 0;
-            live += r.winProb;
+            if (r.ijo == '1') r.marketWeight = 0;
+            weights.push_back(r.marketWeight);
         }
-        (void)sumExp;
-        for (int idx : race.runners) {
-            Runner& r = m_w.runs[static_cast<std::size_t>(idx)];
-            r.winProb = live > 0 ? r.winProb / live : 0;
-            r.oddsTenths = oddsFromProb(0.8, r.winProb);
+        const std::vector<double> chances = winChances(weights);
+        for (std::size_t i = 0; i < race.runners.size(); ++i) {
+            Runner& r = m_w.runs[static_cast<std::size_t>(race.runners[i])];
+            r.winProb = chances[i];
+            r.oddsTenths = oddsFromProb(kReturnWin, r.winProb);
         }
         rankPopularity(race);
+        // a course change is known before the off: the race is run on the new course
+        if (thisWeek) changeCourse(race);
         finishRace(race);
         if (thisWeek) addRaceDayChanges(race);
     }
@@ -675,6 +686,22 @@ class Builder {
                 {(h.style - '0') * 2.0 + m_rng.normal() + pos * 0.1, finishers[static_cast<std::size_t>(pos)]});
         }
         std::sort(early.begin(), early.end());
+        // How each was run, from the order in the first furlongs: the leader made the running (and
+        // a natural front-runner who took it on close behind it), the first third raced handy, the
+        // next third from mid-field, the rest were held up.
+        for (int k = 0; k < n; ++k) {
+            Runner& r = m_w.runs[static_cast<std::size_t>(early[static_cast<std::size_t>(k)].second)];
+            const Horse& h = m_w.horses[static_cast<std::size_t>(r.horse)];
+            const bool duel = k == 1 && h.style == '1' && early[1].first - early[0].first < 0.5;
+            if (k == 0 || duel)
+                r.style = '1';
+            else if (k < std::max(2, static_cast<int>(std::lround(n * 0.35))))
+                r.style = '2';
+            else if (k < static_cast<int>(std::lround(n * 0.7)))
+                r.style = '3';
+            else
+                r.style = '4';
+        }
         for (int pos = 0; pos < n; ++pos) {
             Runner& r = m_w.runs[static_cast<std::size_t>(finishers[static_cast<std::size_t>(pos)])];
             r.nyusen = r.kakutei = pos + 1;
@@ -722,18 +749,25 @@ class Builder {
                 }
             }
         }
-        // A course change on Sunday's first turf race from race 7 on at the first venue, and a
-        // post-time change on both days: Sunday has a change of every kind.
-        if (race.key.race >= 7 && race.key.date == m_w.sunday && race.key.baba == m_w.days.back().venues.front() &&
-            !race.isDirt() && m_courseChanged.insert(race.key.date).second) {
-            race.trackCdBefore = race.trackCd;
-            race.trackCd = race.trackCd == "11" ? "12" : "18";  // moved to the outer course
-        }
+        // A post-time change on both days (with the course change, Sunday has a change of every kind).
         if (race.key.race == 6 && race.key.baba == m_w.days.back().venues.front() &&
             (race.key.date == m_w.saturday || race.key.date == m_w.sunday)) {
             race.postBefore = race.post;
             race.post = fmtHhmm(hhmmMinutes(race.post) + 10);
         }
+    }
+
+    // A course change on Sunday's first turf race from race 7 on at the first venue: the going
+    // moves it to the dirt course of the same hand, 200 m shorter from 1800 m on, so both the
+    // surface and (mostly) the distance change.
+    void changeCourse(Race& race) {
+        if (race.key.race < 7 || race.key.date != m_w.sunday || race.key.baba != m_w.days.back().venues.front() ||
+            race.isDirt() || !m_courseChanged.insert(race.key.date).second)
+            return;
+        race.trackCdBefore = race.trackCd;
+        race.kyoriBefore = race.kyori;
+        race.trackCd = leftHanded(race.key.baba) ? "23" : "24";
+        if (race.kyori >= 1800) race.kyori -= 200;
     }
 
     void makeNextWeekRegistrations() { registrations(m_w.sunday); }
@@ -815,11 +849,5 @@ class Builder {
 }  // namespace
 
 DemoWorld buildDemoWorld(const DemoOptions& options) { return Builder(options).build(); }
-
-int oddsFromProb(double ratio, double p) {
-    if (p <= 0) return 0;
-    double tenths = std::floor(ratio * 10.0 / p + 1e-9);
-    return static_cast<int>(std::clamp(tenths, 10.0, 9999999.0));
-}
 
 }  // namespace velbrook::demo

@@ -5,8 +5,32 @@
 #include <utility>
 #include <vector>
 
+#include "demo/demo_market.h"
 #include "demo/demo_records.h"
 
+// The demo generator: a deterministic world of racing weeks (horses, people, owners, races and
+// their results) and the records the data service would publish about it. The same options give
+// the same world, and the same feed and store byte for byte.
+//
+// The rules that keep it looking like real racing:
+// - Market: every runner has a market weight from its rating (exp(1.2 x rating), with some noise);
+//   win chances, prices of every bet type and the place and wide bands follow from the weights as
+//   demo_market.h describes, with the real takeouts (win and place 20%, bracket quinella, quinella
+//   and wide 22.5%, exacta and trio 25%, trifecta 27.5%). Morning snapshots wander around the
+//   final weights and settle on them at the off; the runner records carry the final win prices.
+// - Running styles: each horse has a natural style (about 12% front-runners, 30% handy, 33%
+//   mid-field, 25% held up). How a race was run follows the order in its first furlongs: the
+//   leader made the running ("逃", with a born front-runner close behind it also "逃", so one or
+//   two a race), the first third of the rest "先", the next third "差", the others "追". Each run
+//   stores its own style, and the horse master counts the styles of its stored runs.
+// - Totals: horse masters count exactly the stored runs. Jockeys', trainers' and owners' totals
+//   of this year, last year and the career are the stored runs plus, for any part of a period
+//   before the stored history, the rate of the stored runs per racing day carried back to the
+//   start of the career; so a career always holds more than this year once it began earlier.
+// - Race-day changes change something: a post time moves by ten minutes, a course change moves a
+//   turf race to the dirt (200 m shorter from 1800 m on) before it is run, so its result is the
+//   dirt race's.
+// - The user's vote logs hold a record a race, timed at the race's final post time.
 namespace velbrook::demo {
 
 struct DemoOptions {
@@ -63,7 +87,7 @@ struct Horse {
     std::string breederCode, breeder, sanchi;
     double ability = 0;  // larger is faster
     char surface = 'T';  // preferred surface
-    char style = '2';    // 1 front-runner .. 4 late closer
+    char style = '2';    // natural running style: 1 front-runner .. 4 late closer
     int baseWeight = 470;
     int lastWeight = 0;
     long long lastRunDay = -1000;
@@ -80,16 +104,18 @@ struct Runner {
     int batai = 0;
     int zogen = 0;  // change in kg
     bool firstRun = true;
-    char ijo = '0';       // 1 scratched, 3 pulled up before finish ...
-    double rating = 0;    // expected performance before the race (horse, going, jockey, trainer)
-    double strength = 0;  // realised performance, higher is better
-    double winProb = 0;   // market's final win probability
+    char ijo = '0';           // 1 scratched, 3 pulled up before finish ...
+    double rating = 0;        // expected performance before the race (horse, going, jockey, trainer)
+    double strength = 0;      // realised performance, higher is better
+    double marketWeight = 0;  // how strongly the market fancies the horse; 0 = not running
+    double winProb = 0;       // market's final win probability (winChances of the weights)
     int oddsTenths = 0, ninki = 0;
     int nyusen = 0, kakutei = 0;
     int time = 0;  // tenths of a second
     std::string chakusa = "   ";
     std::array<int, 4> corner{};
     int haronL3 = 0;        // tenths
+    char style = '0';       // how it was run: '1' led, '2' handy, '3' mid-field, '4' held up; '0' none
     long long prize = 0;    // units of 100 yen
     int dmTime = 0;         // hundredths of a second
     int jockeyBefore = -1;  // a jockey change: the jockey first declared
@@ -109,6 +135,7 @@ struct Race {
     std::string post;           // hhmm
     std::string postBefore;     // a post-time change: the time first announced
     std::string trackCdBefore;  // a course change: the track first announced
+    int kyoriBefore = 0;        // a course change: the distance first announced
     char tenko = '1', siba = '1', dirt = '1';
     int week = 0;  // 0 = this week, -1 last week ...
     std::array<long long, 7> honsyokin{};
@@ -138,10 +165,6 @@ struct DemoWorld {
 };
 
 DemoWorld buildDemoWorld(const DemoOptions& options);
-
-// Odds in tenths for a probability p and a payout ratio (0.8 = 80% returned): never below 1.0;
-// 0 when p is 0 (a cancelled combination).
-int oddsFromProb(double ratio, double p);
 
 // The record data of one race as the service would describe it at a stage:
 // '1' entries, '2' race card, '4' provisional result, '7' final result.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/betting/bet_text.h"
 #include "core/betting/vote_log.h"
+#include "core/records/code_tables.h"
 #include "core/text/cp932.h"
 #include "support/temp_dir.h"
 
@@ -46,6 +48,27 @@ TEST(DemoBets, TheSameWorldGivesTheSameFilesOfTheSameBets) {
     int early = 0;
     for (const VoteRow& r : rows) early += r[13].rfind("前日", 0) == 0;
     EXPECT_GT(early, 0);
+}
+
+// The log's time column is the race's post time ("発走時間"), the one the store holds after any
+// change, for bets bought on the day and the day before alike.
+TEST(DemoBets, EveryLoggedBetIsTimedAtItsRacesPostTime) {
+    const DemoWorld w = world();
+    std::vector<VoteRow> rows;
+    for (const auto& [date, bytes] : demoVoteLogs(w)) AppendVoteRows(ParseVoteLog(bytes), rows);
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> races;
+    for (const VoteRow& row : rows) {
+        const Race* race = nullptr;
+        const std::string date = row[11].substr(0, 4) + row[11].substr(5, 2) + row[11].substr(8, 2);
+        for (const Race& r : w.races) {
+            if (r.key.date == date && BabaName(r.key.baba) == row[0] && r.key.race == std::stoi(row[1])) race = &r;
+        }
+        ASSERT_NE(race, nullptr) << row[11] << " " << row[0] << " " << row[1];
+        EXPECT_EQ(row[12], race->post.substr(0, 2) + ":" + race->post.substr(2, 2)) << race->key.key();
+        races.insert(race->key.key());
+    }
+    EXPECT_GE(races.size(), 4u) << "bets on several races, each at its own time";
 }
 
 TEST(DemoBets, AUsersFilesAreNeverReplaced) {

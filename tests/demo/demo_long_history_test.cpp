@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -125,6 +126,38 @@ TEST_F(DemoLongHistoryTest, TheSameOptionsGiveTheSameWorld) {
     const DemoWorld third = buildDemoWorld(other);
     EXPECT_NE(third.runs.front().horse * 1000 + third.runs.front().time,
               w.runs.front().horse * 1000 + w.runs.front().time);
+}
+
+// Where the history holds a whole year, a person's record of that year is its stored runs, nothing
+// carried; the career holds more, begun before the history.
+TEST_F(DemoLongHistoryTest, PeoplesLastYearIsTheirStoredRunsWhenTheHistoryHoldsIt) {
+    const DemoWorld& w = world();
+    const std::string asOf = w.saturday;
+    const std::string lastYear = std::to_string(std::stoi(asOf.substr(0, 4)) - 1);
+    ASSERT_LT(w.days.front().date, lastYear + "0101");
+    std::map<int, std::array<int, 6>> stored;
+    for (const Runner& run : w.runs) {
+        const Race& r = w.races[static_cast<std::size_t>(run.race)];
+        if (r.key.date.compare(0, 4, lastYear) != 0 || run.ijo == '1') continue;
+        ++stored[run.jockey][static_cast<std::size_t>(run.kakutei >= 1 && run.kakutei <= 5 ? run.kakutei - 1 : 5)];
+    }
+    int checked = 0, veterans = 0;
+    for (std::size_t j = 0; j < w.jockeys.size() && checked < 40; ++j) {
+        const auto it = stored.find(static_cast<int>(j));
+        if (it == stored.end()) continue;
+        const PersonData d = jockeyData(w, static_cast<int>(j), asOf);
+        EXPECT_EQ(d.chaku[1], it->second) << d.code;
+        int thisAndLast = 0, career = 0;
+        for (std::size_t s = 0; s < 6; ++s) {
+            thisAndLast += d.chaku[0][s] + d.chaku[1][s];
+            career += d.chaku[2][s];
+        }
+        EXPECT_GE(career, thisAndLast) << d.code;
+        veterans += w.jockeys[j].activeFrom < dayNo(w.days.front().date) && career > thisAndLast;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 40);
+    EXPECT_GT(veterans, 0);
 }
 
 // The masters published with the feed count exactly the past runs published with them.
