@@ -23,8 +23,9 @@ std::vector<std::string> LoadWatchList(std::string_view programFolder, std::stri
 
 // Replaces the file atomically with the names (as WatchName gives them, blank ones left out), one per
 // line; an empty list leaves an empty file. A name whose line in the file is not plain CP932
-// (another program's UTF-8, damaged bytes) keeps the bytes of its line. false with *error when the file cannot be written or another program
-// holds it for longer than kFileLockTimeout; the old file is then intact.
+// (another program's UTF-8, damaged bytes) keeps the bytes of its line. false with *error when
+// the file cannot be written or another program holds it for longer than kFileLockTimeout; the
+// old file is then intact.
 bool SaveWatchList(std::string_view programFolder, const std::vector<std::string>& names, std::string* error = nullptr);
 
 // Why a typed name cannot go on the list, naming the character: a control character (a line
