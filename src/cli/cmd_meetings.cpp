@@ -14,6 +14,9 @@ namespace velbrook::cli {
 int runMeetings(Context& ctx, const std::optional<LocalDateTime>& now) {
     auto run = DownloadRun::open(ctx, now, "meetings");
     if (!run) return 1;
+    // The meeting file that is there but cannot be read is an error, not an empty week (the
+    // session has told why).
+    if (!MeetingFileProblem(run->session().programFolder()).empty()) return 1;
     const MeetingTable& table = run->session().meetings();
     ctx.out << "meetings=" << table.Count() << "\n";
     for (int n = 1; n <= table.Count(); ++n) {

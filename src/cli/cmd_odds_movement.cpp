@@ -46,6 +46,10 @@ int runOddsMovement(Context& ctx, const OddsMovementArgs& args) {
     auto rs = OpenReadSession(ctx, "odds-movement");
     if (!rs) return 1;
     const OddsMovement m = BuildOddsMovement(rs->session->folders(), key, type, top);
+    if (m.skipped > 0) {
+        ctx.err << "velbrook-cli odds-movement: warning: " << m.skipped
+                << " snapshots whose time is no time were left out\n";
+    }
     if (m.times.empty()) {
         ctx.err << "velbrook-cli odds-movement: no stored " << MovementTypeName(type) << " odds snapshots for " << key
                 << "\n";

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -50,43 +49,38 @@ int runWatch(Context& ctx, const WatchArgs& args) {
         return 0;
     }
 
-    std::string error;
-    std::vector<std::string> names = LoadWatchList(session.programFolder(), &error);
-    if (!error.empty()) {
-        ctx.err << "velbrook-cli watch: cannot read " << error << "\n";
-        return 1;
-    }
     if (action == "list") {
+        std::string error;
+        const std::vector<std::string> names = LoadWatchList(session.programFolder(), &error);
+        if (!error.empty()) {
+            ctx.err << "velbrook-cli watch: cannot read " << error << "\n";
+            return 1;
+        }
         for (const std::string& n : names) ctx.out << n << "\n";
         return 0;
     }
-    const std::string entry = WatchName(name);
-    const auto found = std::find(names.begin(), names.end(), entry);
-    if (action == "add") {
-        if (found != names.end()) {
-            ctx.out << entry << " is on the list already\n";
+    const bool add = action == "add";
+    const WatchEditResult r =
+        add ? AddToWatchList(session.programFolder(), name) : RemoveFromWatchList(session.programFolder(), name);
+    switch (r.status) {
+        case WatchEdit::Done:
+            ctx.out << (add ? "added " : "removed ") << r.entry << "\n";
             return 0;
-        }
-        names.push_back(entry);
-    } else {
-        if (found == names.end()) {
-            ctx.err << "velbrook-cli watch: " << entry << " is not on the list\n";
+        case WatchEdit::Unchanged:
+            if (add) {
+                ctx.out << r.entry << " is on the list already\n";
+                return 0;
+            }
+            ctx.err << "velbrook-cli watch: " << r.entry << " is not on the list\n";
             return 1;
-        }
-        names.erase(found);
-        if (names.empty()) {
-            ctx.err << "velbrook-cli watch: that was the last entry; an empty list leaves "
-                    << WatchListPath(session.programFolder()) << " as it is\n";
-            return 1;
-        }
+        case WatchEdit::Refused:
+            ctx.err << "velbrook-cli watch: " << r.error << "\n";
+            return 2;
+        case WatchEdit::Failed:
+            break;
     }
-    if (!SaveWatchList(session.programFolder(), names, &error)) {
-        ctx.err << "velbrook-cli watch: cannot write " << WatchListPath(session.programFolder()) << ": " << error
-                << "\n";
-        return 1;
-    }
-    ctx.out << (action == "add" ? "added " : "removed ") << entry << "\n";
-    return 0;
+    ctx.err << "velbrook-cli watch: " << r.error << "\n";
+    return 1;
 }
 
 void addWatchCommand(CLI::App& app, CommandBody& chosen) {

@@ -475,7 +475,7 @@ class FrmRaceHistoryTest : public QObject {
         QVERIFY(readWholeFile(file, bytes));
         QCOMPARE(qs(decodeCp932(bytes)), qs("テストホース\r\n" + three.Bamei + "\r\n"));
 
-        // Emptied and closed: the file stays, and the names come back with the next window.
+        // Emptied and closed: an empty list on disk, and no names come back with the next window.
         d.race = nullptr;
         QVERIFY(d.open());
         WatchListPane& again = d.race->watchList();
@@ -489,8 +489,11 @@ class FrmRaceHistoryTest : public QObject {
         QTRY_VERIFY(!d.w->raceWindow());
         std::string after;
         QVERIFY(readWholeFile(file, after));
-        QCOMPARE(after, bytes);
+        QCOMPARE(after, std::string());
         QVERIFY(d.g->dialogs.messages.isEmpty());
+        d.race = nullptr;
+        QVERIFY(d.open());
+        QCOMPARE(d.race->watchList().names(), QStringList{});
     }
 
     void allRunsOfEveryRunnerOnTheYoungHorseViewsSecondTab() {

@@ -31,6 +31,18 @@ OpenedSession OpenSession(const SessionOptions& options) {
         opened.error = kNoProgramFolder;
         return opened;
     }
+    if (options.requireProgramFolder) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(programFolder, ec)) {
+            opened.error = "the program folder " + programFolder + " does not exist";
+            return opened;
+        }
+        if (!std::filesystem::exists(IniPathFor(programFolder), ec)) {
+            opened.error = programFolder + " is not a program folder (it holds no " +
+                           std::filesystem::path(IniPathFor(programFolder)).filename().string() + ")";
+            return opened;
+        }
+    }
     if (options.createProgramFolder) {
         std::error_code ec;
         std::filesystem::create_directories(programFolder, ec);
@@ -54,6 +66,10 @@ OpenedSession OpenSession(const SessionOptions& options) {
         for (const std::string& w : opened.report.warnings) options.warn(w);
     }
     opened.session->setMeetings(BuildMeetingTable(programFolder, opened.session->clock()));
+    if (const std::string problem = MeetingFileProblem(programFolder); !problem.empty()) {
+        opened.report.warnings.push_back(problem);
+        if (options.warn) options.warn(problem);
+    }
     return opened;
 }
 

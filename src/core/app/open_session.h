@@ -21,6 +21,9 @@ struct SessionOptions {
     bool credentialsInMemory = false;
     std::optional<LocalDateTime> now;  // a fixed "now"; none: the machine's clock
     bool createProgramFolder = false;  // create the program folder when it is missing
+    // Only open a program folder that is there and holds its settings file: a run that only reads
+    // never makes one of a mistyped path.
+    bool requireProgramFolder = false;
     // Told each problem that did not stop the load (the same texts as LoadReport::warnings).
     std::function<void(const std::string&)> warn;
 };

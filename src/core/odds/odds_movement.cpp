@@ -69,6 +69,16 @@ std::vector<std::vector<int>> combinations(MovementType type, int n) {
 // Fills the movement from one kind's series: the snapshots ordered by time, one per time (the
 // last stored), the final odds last; series for every combination of the most runners any
 // snapshot names.
+// yyyy + MMddhhmm of a real moment, or with MMdd "0000" for the final odds.
+bool isSnapshotTime(std::string_view key) {
+    if (key.size() != 12 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    if (key.substr(4, 4) == "0000") return true;
+    const auto two = [&](std::size_t at) { return (key[at] - '0') * 10 + (key[at + 1] - '0'); };
+    return two(4) >= 1 && two(4) <= 12 && two(6) >= 1 && two(6) <= 31 && two(8) <= 23 && two(10) <= 59;
+}
+
 template <typename Reader, typename Text>
 void collect(OddsMovement& m, const Folders& folders, std::string_view kind, std::string_view raceKey, Text text) {
     StorePath path = RaceFilePath(folders, RaceArea::Odds, kind, raceKey, {}, RaceFileExt::Odz);
@@ -79,8 +89,12 @@ void collect(OddsMovement& m, const Folders& folders, std::string_view kind, std
     std::map<std::string, int> byTime;  // sort key -> snapshot
     for (int i = 1; i <= file.snapshots(); ++i) {
         const std::string key = file.oddsDate(i);
+        if (!isSnapshotTime(key)) {
+            ++m.skipped;
+            continue;
+        }
         // The final odds carry no announcement time: they come last.
-        const bool final = key.size() == 12 && key.substr(4, 4) == "0000";
+        const bool final = key.substr(4, 4) == "0000";
         byTime[(final ? "9" : "0") + key] = i;
     }
     int runners = 0;

@@ -33,6 +33,9 @@ struct OddsMovement {
     // Index of the series with the lowest odds in the latest snapshot that priced any (the
     // favourite, drawn thicker); -1 when none.
     int favourite = -1;
+    // Snapshots left out because their announcement time is no time (damaged or foreign bytes
+    // in the series file).
+    int skipped = 0;
 };
 
 // Reads the race's live odds series (OddsDir, ".odz") of the type. Win and place: one series per

@@ -22,9 +22,34 @@ std::string WatchName(std::string_view name);
 std::vector<std::string> LoadWatchList(std::string_view programFolder, std::string* error = nullptr);
 
 // Replaces the file atomically with the names (as WatchName gives them, blank ones left out), one per
-// line. An empty list leaves the file as it is (the user emptied the list, not the file) and
-// returns true. false with *error when the file cannot be written; the old file is then intact.
+// line; an empty list leaves an empty file. A name whose line in the file is not plain CP932
+// (another program's UTF-8, damaged bytes) keeps the bytes of its line. false with *error when
+// the file cannot be written or another program holds it for longer than kFileLockTimeout; the
+// old file is then intact.
 bool SaveWatchList(std::string_view programFolder, const std::vector<std::string>& names, std::string* error = nullptr);
+
+// Why a typed name cannot go on the list, naming the character: a control character (a line
+// break would make two entries) or one CP932 cannot hold. Empty when it can.
+std::string WatchNameProblem(std::string_view name);
+
+// One change of the list by a name, as the command line makes it.
+enum class WatchEdit {
+    Done,       // added or removed
+    Unchanged,  // on the list already (add), or not on it (remove)
+    Refused,    // the name cannot be kept (WatchNameProblem)
+    Failed,     // the file cannot be read or written, or another program holds it
+};
+struct WatchEditResult {
+    WatchEdit status = WatchEdit::Failed;
+    std::string entry;  // WatchName of the name typed
+    std::string error;  // why, for Refused and Failed
+};
+
+// Adds a name at the end of the file, or removes every line holding it, under the file's lock
+// (kFileLockTimeout), so that two programs changing the list at once both keep their change. The
+// other lines keep their bytes exactly; removing the last name leaves an empty file.
+WatchEditResult AddToWatchList(std::string_view programFolder, std::string_view name);
+WatchEditResult RemoveFromWatchList(std::string_view programFolder, std::string_view name);
 
 // Where the horse runs that day, from the first row of the table in course-and-race order whose
 // horse name widened is WatchName(name): course, race, bracket, number, jockey, sex and age, placing and

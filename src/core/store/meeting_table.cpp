@@ -1,9 +1,11 @@
 #include "core/store/meeting_table.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "core/records/atomic_file.h"
 #include "core/records/jv_den.h"
 #include "core/records/sort.h"
 #include "core/store/store_layout.h"
@@ -22,6 +24,17 @@ int raceNumber(const std::string& race) {
 }
 
 }  // namespace
+
+std::string MeetingFileProblem(const std::string& programFolder) {
+    const std::string path = MeetingFilePath(programFolder);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    int err = 0;
+    std::FILE* f = openRegularFile(path, &err);
+    if (!f) return path + ": " + FileErrorText(err) + "; no meetings read";
+    std::fclose(f);
+    return {};
+}
 
 MeetingTable BuildMeetingTable(const std::string& programFolder, const Clock& clock) {
     const std::string path = MeetingFilePath(programFolder);

@@ -41,5 +41,8 @@ class MeetingTable {
 // its RA records, sorted by race key, one meeting per day and course. On a racing day (some race
 // is dated today) the meetings of earlier days are left out. A missing file gives an empty table.
 MeetingTable BuildMeetingTable(const std::string& programFolder, const Clock& clock);
+// Why "Jvinfo.txt" gives no meetings although it is there: it is not a file (a folder, a FIFO)
+// or cannot be read. Empty when it is a readable file or missing.
+std::string MeetingFileProblem(const std::string& programFolder);
 
 }  // namespace velbrook

@@ -157,6 +157,8 @@ DownloadStoreResult StoreWriter::storeDownloaded(std::string_view record, std::s
 }
 
 StoreOutcome StoreWriter::storeOne(const std::string& path, std::string_view record, Replace rule) {
+    // The folder's leftovers of a killed writer go even when this record replaces nothing there.
+    SweepTemporariesOnce(std::filesystem::path(path).parent_path());
     std::string contents;
     bool exists = false;
     if (const int err = readFileIfExists(path, contents, exists); err != 0) return fail(path, err);

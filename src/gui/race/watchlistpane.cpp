@@ -78,6 +78,7 @@ WatchListPane::WatchListPane(AppContext& ctx, QMenu& menu, Search finder, QWidge
     std::string error;
     for (const std::string& name : LoadWatchList(m_ctx.session.programFolder(), &error)) m_list->addItem(qs(name));
     if (!error.empty()) {
+        m_unreadable = true;
         m_ctx.dialogs.message(this, QStringLiteral("注目馬リストを読めません。\n") + qs(error), BoxIcon::Exclamation);
     }
 }
@@ -127,7 +128,7 @@ void WatchListPane::search(const QString& name) {
 }
 
 void WatchListPane::save() {
-    if (m_ctx.readOnly) return;
+    if (m_ctx.readOnly || m_unreadable) return;
     std::vector<std::string> names;
     for (const QString& n : this->names()) names.push_back(n.toStdString());
     std::string error;

@@ -63,6 +63,8 @@ class WatchListPane final : public QWidget {
     QMenu& m_menu;
     Search m_search;
     QString m_picked;  // the name the last right click remembered
+    // The file could not be read: saving what the pane shows would replace the names it holds.
+    bool m_unreadable = false;
     QLineEdit* m_text1;
     QPushButton* m_add;
     QLineEdit* m_text2;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +80,30 @@ TEST_F(OddsMovementTest, LeadingCombinationsByTheirLatestOdds) {
     EXPECT_EQ(trifecta.series[0].label, "01-02-03");
     EXPECT_EQ(trifecta.series[0].horses, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(trifecta.series[0].odds, (Odds{31.0, 31.0, 31.0}));
+}
+
+// Bytes appended to the series files that are no snapshots (their time is no time) are left out
+// and counted; the real snapshots show as before.
+TEST_F(OddsMovementTest, JunkAfterTheSnapshotsIsLeftOutAndCounted) {
+    std::string junk;
+    unsigned state = 7;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        state = state * 1103515245u + 12345u;
+        junk += static_cast<char>(state >> 16);
+    }
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(race.folders().odds)) {
+        if (!e.is_regular_file() || e.path().extension() != ".odz") continue;
+        std::ofstream(e.path(), std::ios::binary | std::ios::app) << junk;
+        ++files;
+    }
+    ASSERT_GT(files, 0);
+    for (const MovementType type : {MovementType::Win, MovementType::Umaren, MovementType::Sanrentan}) {
+        const OddsMovement m = BuildOddsMovement(race.folders(), race.key(), type, 1);
+        EXPECT_EQ(m.times, (std::vector<std::string>{"202405261500", "202405261510", "202405261520"}))
+            << MovementTypeName(type);
+        EXPECT_GT(m.skipped, 0) << MovementTypeName(type);
+    }
 }
 
 TEST(OddsMovementNone, UnknownRacesAndMissingSeriesGiveNothing) {

@@ -123,5 +123,20 @@ TEST_F(MeetingTableTest, MissingOrGarbledFileGivesWhatCanBeRead) {
     EXPECT_EQ(t.meeting(1).Race[0], "202406080501");
 }
 
+// "Jvinfo.txt" that is there but no file gives no meetings, and says why; a missing one or a
+// file says nothing.
+TEST_F(MeetingTableTest, AMeetingFileThatIsNoFileIsAProblemNotAnEmptyWeek) {
+    EXPECT_EQ(MeetingFileProblem(m_dir.string()), "");
+    build(kWeekend, 2024, 6, 7);
+    EXPECT_EQ(MeetingFileProblem(m_dir.string()), "");
+    fs::remove(m_dir / "Jvinfo.txt");
+    fs::create_directories(m_dir / "Jvinfo.txt");
+    FixedClock clock(LocalDateTime{2024, 6, 7, 10, 0, 0});
+    EXPECT_EQ(BuildMeetingTable(m_dir.string(), clock).Count(), 0);
+    const std::string problem = MeetingFileProblem(m_dir.string());
+    EXPECT_NE(problem.find("Jvinfo.txt"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("folder"), std::string::npos) << problem;
+}
+
 }  // namespace
 }  // namespace velbrook
