@@ -4,7 +4,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_WERROR=ON
 DEMO_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velbrook-demo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test format-check test-asan test-asan-readers fuzz-build fuzz demo run screenshots bench format clean
+.PHONY: all deps configure build test package check-package format-check test-asan test-asan-readers fuzz-build fuzz demo run screenshots bench format clean
 
 all: build
 
@@ -19,6 +19,15 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, from the build folder (nothing is compiled again): $(BUILD_DIR)/velbrook_VERSION_ARCH.deb.
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
+# The package built, checked by lintian, installed into this machine, run from /usr only and
+# removed again (root, or sudo). CI runs it.
+check-package: build
+	@scripts/check-package $(BUILD_DIR)
 
 # The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (preset dev-asan, its
 # own build folder, without the GUI), the fuzz corpora replayed with them (label fuzz).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "version/version.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class HelpFormatter final : public CLI::Formatter {
                            "global options:\n"
                            "  --home DIR   program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)\n"
                            "  --help       this text\n"
-                           "  --version    the program's version\n\n"
+                           "  --version    the program's version and the commit it was built from\n\n"
                            "commands:\n";
         for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
             const std::string args = arguments(*sub);
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     formatter->label("Positionals", "Arguments");
     app.formatter(formatter);
     app.set_help_flag("-h,--help", "this text");
-    app.set_version_flag("--version", std::string("velbrook-cli ") + VELBROOK_VERSION, "the program's version");
+    app.set_version_flag("--version", velbrook::VersionLine("velbrook-cli"),
+                         "the program's version and the commit it was built from");
     Context ctx{{}, std::cout, std::cerr};
     app.add_option("--home", ctx.home, "program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)")
         ->type_name("DIR");

@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 #include "gui/app/startup.h"
 #include "gui/widgets/dialogs.h"
+#include "version/version.h"
 
 int main(int argc, char** argv) {
     // Without a display there is nothing to show: say how to run instead of failing obscurely.
@@ -31,12 +33,12 @@ int main(int argc, char** argv) {
                 "  --home DIR        program folder (default $VELBROOK_HOME, else $XDG_DATA_HOME/velbrook)\n"
                 "  --screenshot DIR  open the main window on the newest race of the store, save a PNG of\n"
                 "                    every open window into DIR and exit\n"
-                "  --version         the program's version\n",
+                "  --version         the program's version and the commit it was built from\n",
                 VELBROOK_VERSION);
             return 0;
         }
         if (a == "--version") {
-            std::printf("velbrook %s\n", VELBROOK_VERSION);
+            std::printf("%s\n", velbrook::VersionLine("velbrook").c_str());
             return 0;
         }
     }
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velbrook"));
     QApplication::setApplicationVersion(QStringLiteral(VELBROOK_VERSION));
+    // The menu entry and icon the package installs (share/applications, share/icons/hicolor).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velbrook.Velbrook"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.velbrook.Velbrook")));
 
     velbrook::gui::StartOptions options;
     QString error;

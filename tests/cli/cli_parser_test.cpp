@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,14 @@ TEST(CliParser, TheProgramAndEveryCommandHaveHelp) {
         EXPECT_NE(help.out.find("usage: velbrook-cli [--home DIR] " + c), std::string::npos) << c << "\n" << help.out;
         EXPECT_EQ(help.err, "") << c;
     }
-    EXPECT_EQ(runCli({"--version"}).out, std::string("velbrook-cli ") + VELBROOK_VERSION + "\n");
+    // The project's version and the commit built from (tests/version.sh compares it with git's).
+    std::string version = VELBROOK_VERSION;
+    for (std::size_t dot = version.find('.'); dot != std::string::npos; dot = version.find('.', dot + 2))
+        version.insert(dot, "\\");
+    const std::string line = runCli({"--version"}).out;
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex("velbrook-cli " + version + " \\(commit ([0-9a-f]{12}(-dirty)?|unknown)\\)\n")))
+        << line;
     // No command: the help on standard error, a usage error.
     const CliRun none = runCli({});
     EXPECT_EQ(none.code, 2);

@@ -25,6 +25,7 @@
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "core/records/shipped_data.h"
 #include "gui/acquisition/frmchanges.h"
 #include "gui/acquisition/frmks.h"
 #include "gui/acquisition/frmpdk.h"
@@ -84,6 +85,15 @@ QTreeWidget* makeList(QWidget* parent, const QString& name, const std::vector<Co
 
 Qt::Alignment qtAlign(Align a) {
     return a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// The project page of the help menu: the manual shipped beside the program (README.md with its
+// pictures), else the project's web page.
+QUrl ProjectPage() {
+    const std::filesystem::path manual = FindShipped(QCoreApplication::applicationDirPath().toStdString(),
+                                                     std::filesystem::path("velbrook") / "README.md", "README.md");
+    if (!manual.empty()) return QUrl::fromLocalFile(QString::fromStdString(manual.string()));
+    return QUrl(QStringLiteral(VELBROOK_HOMEPAGE_URL));
 }
 
 }  // namespace
@@ -260,8 +270,7 @@ void frmMain::buildMenus() {
         openExternal(QDir(qs(m_ctx.session.programFolder())).filePath(QStringLiteral("Velbrookjv補足.txt")));
     });
     help->addSeparator();
-    help->addAction(QStringLiteral("Velbrook のページ"), this,
-                    [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral(VELBROOK_HOMEPAGE_URL))); });
+    help->addAction(QStringLiteral("Velbrook のページ"), this, [this] { m_ctx.dialogs.openExternally(ProjectPage()); });
     help->addAction(QStringLiteral("不具合・ご意見の連絡"), this,
                     [this] { m_ctx.dialogs.openExternally(QUrl(QStringLiteral(VELBROOK_ISSUES_URL))); });
 
