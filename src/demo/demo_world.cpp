@@ -816,6 +816,14 @@ class Builder {
 
 DemoWorld buildDemoWorld(const DemoOptions& options) { return Builder(options).build(); }
 
+std::string DemoDateProblem(const std::string& date) {
+    if (date.size() != 8 || !parseDate(date)) return "the date " + date + " is not a date YYYYMMDD";
+    if (date > kLastDemoDate) {
+        return "the date " + date + " is past the last date the program supports (" + kLastDemoDate + ")";
+    }
+    return {};
+}
+
 int oddsFromProb(double ratio, double p) {
     if (p <= 0) return 0;
     double tenths = std::floor(ratio * 10.0 / p + 1e-9);

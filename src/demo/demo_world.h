@@ -139,6 +139,12 @@ struct DemoWorld {
 
 DemoWorld buildDemoWorld(const DemoOptions& options);
 
+// The last date a demo can be made for: the racing week, the next week's registrations and the
+// store's four-digit years must all fit before 10000.
+inline constexpr const char* kLastDemoDate = "99981231";
+// Why `date` (yyyymmdd) cannot be a demo's date; empty when it can.
+std::string DemoDateProblem(const std::string& date);
+
 // Odds in tenths for a probability p and a payout ratio (0.8 = 80% returned): never below 1.0;
 // 0 when p is 0 (a cancelled combination).
 int oddsFromProb(double ratio, double p);
