@@ -7,8 +7,9 @@
 
 namespace velbrook::cli {
 
-// A session of a command that only reads the store: settings loaded as at start (the settings
-// file is created when missing), the system clock, credentials kept out of reach.
+// A session of a command that only reads the store: settings loaded as at start from a program
+// folder that must be there with its settings file, the system clock, credentials kept out of
+// reach.
 struct ReadSession {
     std::unique_ptr<Session> session;
 };

@@ -152,18 +152,21 @@ int runGrid(Context& ctx, const GridArgs& args) {
         return 2;
     }
     RaceWindowData data = ShowRace(session.folders(), session.settings(), race);
-    if (!data.error.empty()) ctx.err << data.error << "\n";
+    // The race card could not be built whole: the grid is still shown, as the window shows it
+    // beside its message, and the command fails.
+    const int status = data.error.empty() ? 0 : 1;
+    if (status != 0) ctx.err << "velbrook-cli grid: " << data.error << "\n";
     if (horse > data.RaceTosu) {
         ctx.err << "velbrook-cli grid: race " << key << " has no horse " << horse << " (1.." << data.RaceTosu << ")\n";
         return 2;
     }
     if (name == "allruns") {
         EmitGrid(ctx, FillAllRuns(session.folders(), data.uma(horse)->KettoNo, race.CurDen.JvDate()), format);
-        return 0;
+        return status;
     }
     if (name == "slope") {
         EmitGrid(ctx, FillSlopeTraining(session.folders(), data.uma(horse)->KettoNo), format);
-        return 0;
+        return status;
     }
     if (dayGrid(name)) {
         const DayUma day = LoadDayRunners(session.folders(), data.raceDate);
@@ -172,16 +175,16 @@ int runGrid(Context& ctx, const GridArgs& args) {
             const StaffView v = name == "jockey" ? ShowJockey(session.folders(), day, code, session.clock())
                                                  : ShowTrainer(session.folders(), day, code, session.clock());
             EmitGrid(ctx, v.grid, format, &v.profile);
-            return 0;
+            return status;
         }
     }
     const Grid& grid = *data.grid(name);
     if (horse > 0) {
         EmitGrid(ctx, onlyHorse(grid, horse), format);
-        return 0;
+        return status;
     }
     EmitGrid(ctx, grid, format);
-    return 0;
+    return status;
 }
 
 void addGridArguments(CLI::App& sub, GridArgs& args, bool withFormat) {

@@ -47,8 +47,10 @@ int runPrint(Context& ctx, const PrintArgs& args) {
     if (!rs) return 1;
     Session& session = *rs->session;
     LoadPrinterSettings(session.ini(), session.settings());
+    // A race's grid prints under the race's title; a day's or the owners' grid under none.
     const std::string& key = args.grid.key;
-    const RaceState race = LoadRace(session.folders(), session.settings(), RaceDayDir(key), key);
+    std::string title;
+    if (IsRaceKey(key)) title = LoadRace(session.folders(), session.settings(), RaceDayDir(key), key).printTitle;
 
     // Fonts and painting need an application object; no display is needed. Qt's notes about the
     // desktop it does not need stay off the command's output.
@@ -63,7 +65,7 @@ int runPrint(Context& ctx, const PrintArgs& args) {
     const render::GridPicture picture(*grid, render::DefaultGridStyle(*grid));
     QString why;
     if (!render::WritePdf(QString::fromStdString(args.pdf), picture, PrintChoicesOf(session.settings()),
-                          QString::fromStdString(race.printTitle), &why)) {
+                          QString::fromStdString(title), &why)) {
         ctx.err << "velbrook-cli print: cannot write " << args.pdf << ": " << why.toStdString() << "\n";
         return 1;
     }

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <ostream>
 
 #include "commands.h"
@@ -7,15 +8,19 @@
 
 namespace velbrook::cli {
 
-// Loads the settings the way the program does at start (creating the settings file when it is
-// missing) and prints what was resolved. Credentials are reported as stored or not, never shown.
-int runSettings(Context& ctx) {
+// Loads the settings the way the program does at start and prints what was resolved; with
+// `create`, a missing program folder and settings file are made first, without it they must be
+// there. Credentials are reported as stored or not, never shown.
+int runSettings(Context& ctx, bool create) {
     SessionOptions options;
     options.home = ctx.home;
+    options.createProgramFolder = create;
+    options.requireProgramFolder = !create;
     options.warn = [&ctx](const std::string& w) { ctx.err << "velbrook-cli: warning: " << w << "\n"; };
     OpenedSession opened = OpenSession(options);
     if (!opened.session) {
         ctx.err << "velbrook-cli: " << opened.error << "\n";
+        if (!create) ctx.err << "(velbrook-cli --home DIR settings --create makes one)\n";
         return 1;
     }
     Session& session = *opened.session;
@@ -59,7 +64,9 @@ int runSettings(Context& ctx) {
 
 void addSettingsCommand(CLI::App& app, CommandBody& chosen) {
     CLI::App* sub = addSubcommand(app, "settings", "print the settings loaded and the folders resolved");
-    sub->callback([&chosen] { chosen = runSettings; });
+    auto create = std::make_shared<bool>(false);
+    sub->add_flag("--create", *create, "make the program folder and its settings file when they are missing");
+    sub->callback([&chosen, create] { chosen = [create](Context& ctx) { return runSettings(ctx, *create); }; });
 }
 
 }  // namespace velbrook::cli

@@ -72,15 +72,15 @@ int PrintPredictionGrid(Context& ctx, const PredictionGridRequest& r) {
     const StatTables tables = LoadProgramTables(ctx, "grid");
     if (!perMethod) {
         const RacePrediction p = BuildRacePrediction(race, data, tables, axis);
-        if (!p.error.empty()) ctx.err << p.error << "\n";
+        if (!p.error.empty()) ctx.err << "velbrook-cli grid: " << p.error << "\n";
         EmitGrid(ctx, p.prediction, r.format);
-        return 0;
+        return p.error.empty() && data.error.empty() ? 0 : 1;
     }
     const MethodResults results = RunMethods(RaceInputsFrom(race, data.RaceUma), tables, axis);
-    if (!results.error.empty()) ctx.err << results.error << "\n";
+    if (!results.error.empty()) ctx.err << "velbrook-cli grid: " << results.error << "\n";
     const std::array<Grid, 2> grids = BuildMethodGrids(race, results, *method, pattern);
     EmitGrid(ctx, grids[r.name == "predlines" ? 0 : 1], r.format);
-    return 0;
+    return results.error.empty() ? 0 : 1;
 }
 
 }  // namespace velbrook::cli

@@ -46,16 +46,16 @@ int printToku(Context& ctx, const WindowGridRequest& rq, Session& session) {
     const Folders folders = session.folders();
     const TokuDay day = LoadTokuDay(folders, rq.key);
     if (tab == "races") {
-        PrintGrid(ctx.out, day.races, rq.format);
+        EmitGrid(ctx, day.races, rq.format);
         return 0;
     }
     if (tab == "registered") {
-        PrintGrid(ctx.out, day.registered, rq.format);
+        EmitGrid(ctx, day.registered, rq.format);
         return 0;
     }
     if (tab == "trainer") {
         if (!rq.code) return bad(ctx, "the trainer tab needs --code C (a trainer's code)");
-        PrintGrid(ctx.out, ShowTokuTrainer(day.rows, *rq.code).value_or(TokuTrainerLayout()), rq.format);
+        EmitGrid(ctx, ShowTokuTrainer(day.rows, *rq.code).value_or(TokuTrainerLayout()), rq.format);
         return 0;
     }
     if (!rq.race) return bad(ctx, "the " + tab + " tab needs --race N (the N-th race of the day's list) or a race key");
@@ -79,27 +79,27 @@ int printToku(Context& ctx, const WindowGridRequest& rq, Session& session) {
         horse = *n;
     }
     if (tabIndex < kTokuNomineeGrids) {
-        PrintGrid(ctx.out, race.nominees[static_cast<std::size_t>(tabIndex)], rq.format);
+        EmitGrid(ctx, race.nominees[static_cast<std::size_t>(tabIndex)], rq.format);
         return 0;
     }
     if (tabIndex == kTokuPedigree) {
         if (horse == 0) return bad(ctx, "the pedigree tab needs --horse N");
         Grid g({{"血統", 3000, Align::Left}});
         for (const std::string& label : race.PedigreeLabels(horse)) g.addRow({label});
-        PrintGrid(ctx.out, g, rq.format);
+        EmitGrid(ctx, g, rq.format);
         return 0;
     }
     if (tabIndex == kTokuHistory) {
         // One nominee's runs, or every nominee's ("過去全走").
-        PrintGrid(ctx.out,
-                  horse > 0 ? FillAllRuns(folders, race.uma(horse)->KettoNo, race.raceDate)
-                            : FillGroupRuns(folders, race.TokuZensoFiles, race.raceDate),
-                  rq.format);
+        EmitGrid(ctx,
+                 horse > 0 ? FillAllRuns(folders, race.uma(horse)->KettoNo, race.raceDate)
+                           : FillGroupRuns(folders, race.TokuZensoFiles, race.raceDate),
+                 rq.format);
         return 0;
     }
     // The slope tab.
     if (horse == 0) return bad(ctx, "the slope tab needs --horse N");
-    PrintGrid(ctx.out, FillSlopeTraining(folders, race.uma(horse)->KettoNo), rq.format);
+    EmitGrid(ctx, FillSlopeTraining(folders, race.uma(horse)->KettoNo), rq.format);
     return 0;
 }
 
@@ -144,19 +144,20 @@ int PrintWindowGrid(Context& ctx, const WindowGridRequest& rq) {
     const Folders folders = session.folders();
     if (name == "toku") return printToku(ctx, rq, session);
     if (name == "tokudays") {
-        PrintGrid(ctx.out, TokuDayGrid(ListTokuDays(folders, rq.key).value_or(std::vector<std::string>{})), rq.format);
+        EmitGrid(ctx, TokuDayGrid(ListTokuDays(folders, rq.key).value_or(std::vector<std::string>{})), rq.format);
         return 0;
     }
     if (name == "payouts") {
-        PrintGrid(ctx.out, FillPayDay(folders, rq.key), rq.format);
+        EmitGrid(ctx, FillPayDay(folders, rq.key), rq.format);
         return 0;
     }
     if (name == "changes") {
-        PrintGrid(ctx.out, FillChangeList(folders, kind, rq.params[0]), rq.format);
+        EmitGrid(ctx, FillChangeList(folders, kind, rq.params[0]), rq.format);
         return 0;
     }
     const OwnersListing owners = ListOwners(folders);
-    PrintGridWithProfile(ctx.out, owners.grid, rq.format, owners.panel1 + "\n" + owners.panel2);
+    const std::string profile = owners.panel1 + "\n" + owners.panel2;
+    EmitGrid(ctx, owners.grid, rq.format, &profile);
     return 0;
 }
 

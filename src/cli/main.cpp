@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -102,10 +104,21 @@ int main(int argc, char** argv) {
         std::cerr << app.help();
         return 2;
     }
+    int code = 1;
     try {
-        return chosen(ctx);
+        code = chosen(ctx);
     } catch (const std::exception& e) {
         std::cerr << "velbrook-cli: " << e.what() << "\n";
+    }
+    // What a command printed counts only when it reached its reader: a full disk or a closed
+    // pipe behind standard output is a failure, whatever the command made of its work.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        const int err = errno;
+        std::cerr << "velbrook-cli: cannot write the output" << (err ? std::string(": ") + std::strerror(err) : "")
+                  << "\n";
         return 1;
     }
+    return code;
 }

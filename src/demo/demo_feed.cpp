@@ -386,6 +386,10 @@ bool writeDemoFeed(const DemoWorld& world, const FeedWriter& writer, DemoFeedSum
 
 bool generateDemoFeed(const DemoOptions& options, const std::string& feedFolder, DemoFeedSummary& summary,
                       std::string* error, const DemoFeedProgress& progress) {
+    if (std::string problem = DemoDateProblem(options.date); !problem.empty()) {
+        if (error) *error = std::move(problem);
+        return false;
+    }
     DemoWorld world = buildDemoWorld(options);
     FeedWriter writer(feedFolder);
     return writeDemoFeed(world, writer, summary, error, progress);

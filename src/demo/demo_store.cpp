@@ -111,6 +111,10 @@ DemoStoreResult CreateDemoStore(const DemoStoreOptions& options) {
     const LocalDateTime today = options.now ? *options.now : SystemClock().now();
     DemoOptions worldOptions = options.world;
     worldOptions.date = yyyymmdd(today.date());
+    if (std::string problem = DemoDateProblem(worldOptions.date); !problem.empty()) {
+        result.error = std::move(problem);
+        return result;
+    }
 
     // The program folder and its settings, with the store inside the program folder unless the
     // settings already name folders.

@@ -850,4 +850,13 @@ class Builder {
 
 DemoWorld buildDemoWorld(const DemoOptions& options) { return Builder(options).build(); }
 
+std::string DemoDateProblem(const std::string& date) {
+    if (date.size() != 8 || !parseDate(date)) return "the date " + date + " is not a date YYYYMMDD";
+    if (date > kLastDemoDate) {
+        return "the date " + date + " is past the last date the program supports (" + kLastDemoDate + ")";
+    }
+    return {};
+}
+
+
 }  // namespace velbrook::demo

@@ -166,6 +166,13 @@ struct DemoWorld {
 
 DemoWorld buildDemoWorld(const DemoOptions& options);
 
+// The last date a demo can be made for: the racing week, the next week's registrations and the
+// store's four-digit years must all fit before 10000.
+inline constexpr const char* kLastDemoDate = "99981231";
+// Why `date` (yyyymmdd) cannot be a demo's date; empty when it can.
+std::string DemoDateProblem(const std::string& date);
+
+
 // The record data of one race as the service would describe it at a stage:
 // '1' entries, '2' race card, '4' provisional result, '7' final result.
 RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate);

@@ -24,7 +24,7 @@ CliRun runCli(const TempDir& dir, const std::string& args) {
 TEST(CliSettings, CreatesTheFileAndPrintsWhatWasResolved) {
     TempDir dir;
     std::string prog = (dir / "prog").string();
-    CliRun r = runCli(dir, "--home " + prog + " settings");
+    CliRun r = runCli(dir, "--home " + prog + " settings --create");
     ASSERT_EQ(r.code, 0) << r.out;
     std::string home = (dir / "home").string();
     for (const std::string& line :
@@ -37,9 +37,28 @@ TEST(CliSettings, CreatesTheFileAndPrintsWhatWasResolved) {
     EXPECT_EQ(readBytes(dir / "prog" / "Velbrookjv.ini").substr(0, 12), "[Velbrook]\r\n");
 
     // Without --home the environment decides.
-    CliRun byEnv = runCli(dir, "settings");
+    CliRun byEnv = runCli(dir, "settings --create");
     EXPECT_NE(byEnv.out.find("IniPath=" + (dir / "envprog").string() + "/Velbrookjv.ini\n"), std::string::npos)
         << byEnv.out;
+}
+
+// A mistyped program folder is said to be missing, by the commands that only read and by settings
+// without --create, and nothing is made: neither the folder nor a settings file in a folder that
+// is not a program folder.
+TEST(CliSettings, AMissingProgramFolderIsNeverMadeWithoutBeingAsked) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "plain");
+    for (const char* folder : {"nowhere/x", "plain"}) {
+        const std::string prog = (dir / folder).string();
+        for (const char* command : {"settings", "days 2026", "races 20261213", "watch list", "meetings"}) {
+            const CliRun r = runCli(dir, "--home " + prog + " " + command);
+            EXPECT_EQ(r.code, 1) << command << " " << folder << "\n" << r.out;
+            EXPECT_NE(r.err.find(prog), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "") << command;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / folder / "Velbrookjv.ini")) << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
 TEST(CliSettings, TellsACredentialIsSetWithoutShowingIt) {
