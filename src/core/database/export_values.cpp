@@ -101,14 +101,15 @@ std::optional<std::string> SnapshotTime(std::string_view key) {
 }
 
 std::vector<std::optional<std::int64_t>> ComboNumbers(std::string_view combo) {
+    // The numbers are separated by '-' (unordered bets) or '>' (bets in finishing order).
     std::vector<std::optional<std::int64_t>> out;
     std::size_t start = 0;
     while (start <= combo.size()) {
-        const std::size_t dash = combo.find('-', start);
-        const std::size_t end = dash == std::string_view::npos ? combo.size() : dash;
+        const std::size_t sep = combo.find_first_of("->", start);
+        const std::size_t end = sep == std::string_view::npos ? combo.size() : sep;
         out.push_back(IntOf(combo.substr(start, end - start)));
-        if (dash == std::string_view::npos) break;
-        start = dash + 1;
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
     }
     return out;
 }

@@ -26,7 +26,7 @@ std::optional<double> MiningTimeSeconds(std::string_view text);
 // An odds announcement key "yyyyMMddhhmm" as "yyyy-mm-dd hh:mm"; nothing for a record without
 // one (month "00": the final odds).
 std::optional<std::string> SnapshotTime(std::string_view key);
-// The horse (or bracket) numbers of a combination text "03-07-12" or "1-2".
+// The horse (or bracket) numbers of a combination text: " 3- 7-12", "1-2", "12>10> 9" (in order).
 std::vector<std::optional<std::int64_t>> ComboNumbers(std::string_view combo);
 // Spaces (ASCII and full-width) cut from both ends.
 std::string Trimmed(std::string_view text);

@@ -42,7 +42,7 @@ constexpr const char* kSchemaVersion = "1";
 #define VELBROOK_RUNNER_COLUMNS                                                                                        \
     "race_key TEXT NOT NULL, race_date TEXT NOT NULL, venue_code TEXT, venue TEXT, race_no INTEGER, horse_no INTEGER " \
     "NOT "                                                                                                             \
-    "NULL, bracket INTEGER, ketto_no TEXT, horse_name TEXT, sex TEXT, age INTEGER, affiliation TEXT, "                 \
+    "NULL, bracket INTEGER, ketto_no TEXT, horse_name TEXT, sex TEXT, age INTEGER, affiliation TEXT, centre TEXT, "    \
     "trainer_code TEXT, trainer TEXT, owner_code TEXT, owner TEXT, weight_carried_kg REAL, blinker INTEGER, "          \
     "jockey_code TEXT, jockey TEXT, apprentice TEXT, body_weight_kg INTEGER, weight_change_kg INTEGER, "               \
     "abnormal TEXT, arrival INTEGER, finish INTEGER, time_s REAL, margin TEXT, corner1 INTEGER, corner2 INTEGER, "     \
@@ -387,7 +387,7 @@ std::string placeholders(int n) {
     return s + ")";
 }
 
-constexpr int kRunnerColumns = 44;  // the shared runner columns, data_kind last
+constexpr int kRunnerColumns = 45;  // the shared runner columns, data_kind last
 
 void Exporter::prepare() {
     for (const char* t : kDataTables)
@@ -477,6 +477,7 @@ void Exporter::bindRunner(Statement& s, const JvSei& se) {
     put(se.Sex());
     put(IntOf(se.Age()));
     put(se.Tozai());
+    put(se.Syozoku());
     put(se.ChokCode());
     put(se.Chok());
     put(se.BanusiCode());

@@ -1,13 +1,18 @@
 #include "gui/app/namesearch.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -135,6 +140,37 @@ void NameSearchBox::open(int row) {
     }
     if (!m_runs) m_runs = new frmNameRuns(m_ctx, window());
     m_runs->show(ShowNameEntry(m_ctx.session.folders(), e, m_ctx.session.clock()));
+}
+
+int NameSearchShots(NameSearchBox& box, QWidget& window, const QString& dir) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!box.ready() && waited.elapsed() < 60000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!box.ready()) return 2;
+    box.edit().setFocus();
+    // Part of a horse's name, typed in hiragana.
+    box.edit().setText(QStringLiteral("あ"));
+    Q_EMIT box.edit().textEdited(box.edit().text());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    int failures = 0;
+    QImage picture = window.grab().toImage();
+    if (QWidget* popup = box.edit().completer() ? box.edit().completer()->popup() : nullptr;
+        popup && popup->isVisible()) {
+        QPainter p(&picture);
+        p.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    if (!picture.save(QDir(dir).filePath(QStringLiteral("frmMain-search.png")), "PNG")) ++failures;
+    box.open(0);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    if (!box.runsWindow() ||
+        !box.runsWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmNameRuns.png")), "PNG"))
+        ++failures;
+    if (box.runsWindow()) box.runsWindow()->close();
+    box.edit().clear();
+    return failures;
 }
 
 }  // namespace velbrook::gui

@@ -78,4 +78,9 @@ class NameSearchBox final : public QWidget {
     QPointer<frmNameRuns> m_runs;
 };
 
+// Pictures for the documentation: `window` with the box's list open on a part of the first
+// horse's name typed in hiragana (frmMain-search.png), and the list that horse opens
+// (frmNameRuns.png). The number of pictures that could not be made.
+int NameSearchShots(NameSearchBox& box, QWidget& window, const QString& dir);
+
 }  // namespace velbrook::gui

@@ -20,6 +20,7 @@
 #include "gui/acquisition/frmpdk.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/frmmain.h"
+#include "gui/app/namesearch.h"
 #include "gui/app/screenshot_meetings.h"
 #include "gui/betting/frmipat.h"
 #include "gui/betting/frmlog.h"
@@ -303,6 +304,7 @@ int TakeScreenshots(AppContext& ctx, frmMain& main, const QString& dir) {
     if (race) failures += predictionTabShots(*race, dir);
     failures += yosouShots(main, race ? race->data().raceKey : std::string(), dir);
     failures += raceDayShots(ctx, main, pdk, raceDayClock, race ? race->data().raceKey : std::string(), dir);
+    failures += NameSearchShots(main.nameSearch(), main, dir);
     return failures == 0 ? 0 : 1;
 }
 

@@ -48,7 +48,9 @@ TEST(ExportValues, Decimals) {
     for (const Case& c : cases) {
         const auto got = RealOf(c.text);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << "'" << c.text << "'";
-        if (got) EXPECT_DOUBLE_EQ(*got, *c.want) << "'" << c.text << "'";
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.want) << "'" << c.text << "'";
+        }
     }
 }
 
@@ -82,6 +84,8 @@ TEST(ExportValues, CombinationsAndNames) {
     using N = std::vector<std::optional<std::int64_t>>;
     EXPECT_EQ(ComboNumbers("03-07-12"), (N{3, 7, 12}));
     EXPECT_EQ(ComboNumbers("1-2"), (N{1, 2}));
+    EXPECT_EQ(ComboNumbers("12>10> 9"), (N{12, 10, 9}));  // finishing order, as the payouts show it
+    EXPECT_EQ(ComboNumbers(" 9-10-12"), (N{9, 10, 12}));
     EXPECT_EQ(ComboNumbers("07"), (N{7}));
     EXPECT_EQ(ComboNumbers("ﾄﾘｹｼ"), (N{std::nullopt}));
     EXPECT_EQ(Trimmed("\xE3\x80\x80 キタサン \xE3\x80\x80"), "キタサン");

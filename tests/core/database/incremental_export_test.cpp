@@ -180,7 +180,9 @@ TEST_F(IncrementalExport, NewSnapshotsAndGoneFilesAreFollowed) {
                        "WHERE f.path LIKE '%" +
                            odz.filename().string() + "'"),
               snaps + 1);
-    EXPECT_EQ(QueryInt(before, "SELECT count(*) FROM files WHERE path LIKE '%" + hr.filename().string() + "'"), 0);
+    EXPECT_EQ(QueryInt(before, "SELECT count(*) FROM files WHERE folder = 'race' AND path LIKE '%" +
+                                   hr.filename().string() + "'"),
+              0);
     EXPECT_EQ(QueryInt(before, "SELECT count(*) FROM runners WHERE horse_no = 99"), 1);
     ASSERT_TRUE(run("fresh.db").ok());
     EXPECT_EQ(dump("a.db"), dump("fresh.db"));
