@@ -188,7 +188,8 @@ SeData runnerData(const DemoWorld& w, const Runner& run, char stage, const std::
             int mine = (run.time / 1000) * 600 + run.time % 1000;
             d.timeDiff = mine - winnerTenths;
         }
-        d.kyakusitu = horseOf(w, run).style <= '3' ? horseOf(w, run).style : '3';
+        // The style the horse master counts this run under.
+        d.kyakusitu = horseOf(w, run).style;
     }
     if (stage >= '2' && run.dmTime > 0 && run.ijo != '1') {
         d.dmTime = run.dmTime;
