@@ -351,6 +351,9 @@ class FrmYosouTest : public QObject {
         QCOMPARE(y.backtestProgress().value(), y.backtestProgress().maximum());
         QCOMPARE(y.backtestProgress().maximum(), static_cast<int>(expected.races + expected.unpaid));
         QVERIFY(y.backtestSummary().text().contains(QString::number(expected.races)));
+        // The shipped date-number tables hold few keys: the summary says how many races "ＤＲ" skipped.
+        QVERIFY(expected.drUnheld > 0);
+        QVERIFY(y.backtestSummary().text().contains(qs(BacktestDrNote(expected))));
         QVERIFY(!y.backtestSummary().text().contains(qs("中止")));
 
         // Stopped at once: the races tested so far, and it says so.
