@@ -426,6 +426,7 @@ int runBacktestCommand(Context& ctx, const BacktestArgs& args) {
         j["races"] = r.races;
         j["unpaid"] = r.unpaid;
         j["earlier"] = r.earlier;
+        j["drUnheld"] = r.drUnheld;
         j["tables"] = DescribeTables(tables);
         j["rows"] = OrderedJson::array();
         for (const BacktestRow& row : r.rows) {
@@ -445,7 +446,7 @@ int runBacktestCommand(Context& ctx, const BacktestArgs& args) {
         return 0;
     }
     ctx.out << "# races=" << r.races << " unpaid=" << r.unpaid << " earlier=" << r.earlier << " range=" << options.from
-            << "-" << options.to << "\n";
+            << "-" << options.to << " drUnheld=" << r.drUnheld << "\n";
     ctx.out << "method\ttype\traces\tbets\thits\thit%\tstake\treturn\treturn%\n";
     for (const BacktestRow& row : r.rows) {
         ctx.out << row.method << '\t' << row.betType << '\t' << row.races << '\t' << row.bets << '\t' << row.hits

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "core/records/atomic_file.h"
+#include "core/records/jv_sei.h"
 #include "core/records/jv_uma.h"
 #include "core/records/odds_index.h"
 #include "core/records/odds_readers.h"
@@ -250,6 +253,42 @@ TEST_F(DemoFeedTest, HorseMastersCountTheStoredRuns) {
         ++checked;
     }
     EXPECT_EQ(checked, 50);
+}
+
+// The TOTAL tab's "逃先差追" counts come from the horse master; the runs it counts must show the
+// same styles in their own records (a late closer's runs once read "差" while counted as "追").
+TEST_F(DemoFeedTest, HorseMastersCountTheRunningStylesTheRunsShow) {
+    static const std::string kStyles[4] = {"逃", "先", "差", "追"};
+    std::set<std::string> stylesSeen;
+    int checked = 0;
+    for (std::size_t h = 0; h < s_world->horses.size() && checked < 80; ++h) {
+        const Horse& horse = s_world->horses[h];
+        if (horse.runs.size() < 2) continue;
+        const std::string asOf = s_world->saturday;
+        std::array<int, 4> shown{};
+        for (int idx : horse.runs) {
+            const Runner& run = s_world->runs[static_cast<std::size_t>(idx)];
+            const Race& r = s_world->races[static_cast<std::size_t>(run.race)];
+            if (r.key.date >= asOf || run.ijo == '1') continue;
+            JvSei se;
+            se.setBytes(buildSE(runnerData(*s_world, run, '7', r.key.date)));
+            const std::string style = se.Kyakusitu();
+            const auto at = std::find(std::begin(kStyles), std::end(kStyles), style);
+            ASSERT_NE(at, std::end(kStyles)) << horse.name << " shows the style '" << style << "'";
+            ++shown[static_cast<std::size_t>(at - std::begin(kStyles))];
+            stylesSeen.insert(style);
+        }
+        JvUma um;
+        um.setBytes(buildUM(horseData(*s_world, static_cast<int>(h), asOf)));
+        for (int s = 1; s <= 4; ++s) {
+            EXPECT_EQ(std::stoi(um.Kyakusitu(s)), shown[static_cast<std::size_t>(s - 1)])
+                << horse.name << " style " << kStyles[s - 1];
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 80);
+    // Every style occurs, so a style counted in another slot cannot go unseen.
+    EXPECT_EQ(stylesSeen.size(), 4u);
 }
 
 }  // namespace

@@ -4,17 +4,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/app/window_placement.h"
 #include "core/race/load_race.h"
+#include "gui/app/helpwindow.h"
+#include "gui/meetings/frmfuku.h"
 #include "gui/odds/frmodds.h"
 #include "gui/widgets/gridmodel.h"
 #include "gui/widgets/gridview.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/statuspanels.h"
 #include "gui_fixture.h"
 #include "gui_test_main.h"
@@ -332,15 +337,15 @@ class FrmMainTest : public QObject {
         IniFile& ini = g.store.session().ini();
         ini.WriteIni("Preview Window", "MainTop", "-300");
         ini.WriteIni("Preview Window", "MainLeft", "1500");
-        ini.WriteIni("Preview Window", "MainWidth", "99999");
+        ini.WriteIni("Preview Window", "MainWidth", "16500");
         ini.WriteIni("Preview Window", "MainHeight", "100");
         ini.WriteIni("Option", "OpenODDS", "1");
         g.store.session().load();
         {
             frmMain w(g.ctx);
-            // Negative top to 0, the width and height held to the window's limits.
+            // Negative top to 0, the height raised to the window's minimum, the width as stored.
             QCOMPARE(w.pos(), QPoint(100, 0));
-            QCOMPARE(w.size(), QSize(913, 511));
+            QCOMPARE(w.size(), QSize(1100, 511));
             QVERIFY(!w.findChild<QCheckBox*>(qs("Check1"))->isChecked());
             QVERIFY(w.findChild<QCheckBox*>(qs("Check2"))->isChecked());
             w.findChild<QCheckBox*>(qs("Check1"))->setChecked(true);
@@ -370,13 +375,86 @@ class FrmMainTest : public QObject {
         QCOMPARE(w.grid().geometry().bottom() + 1, inner->height() - 6);
         QCOMPARE(w.dayList().geometry().bottom() + 1, inner->height() - 8);  // 120 twips
         QCOMPARE(w.raceList().height(), w.dayList().height());
-        // At the widest the grid keeps a fixed width.
-        w.resize(913, 640);
-        QTRY_COMPARE(w.width(), 913);
-        QCOMPARE(w.grid().width(), 449);  // 6735 twips
-        // The limits hold: never narrower or wider than the window allows.
+        // Wider than the old 913 pixels: the runner grid takes the width, the lists keep theirs.
+        const int listWidth = w.raceList().width();
+        w.resize(1400, 640);
+        QTRY_COMPARE(w.width(), 1400);
+        QCOMPARE(w.grid().geometry().right() + 1, inner->width() - 6);
+        QVERIFY(w.grid().width() > 900);
+        QCOMPARE(w.raceList().width(), listWidth);
+        // The minimum holds: never narrower or lower than the window allows.
         w.resize(500, 300);
         QTRY_COMPARE(w.size(), QSize(872, 511));
+    }
+
+    void windowsOpenWholeOnTheirScreen() {
+        guitest::GuiStore g;
+        IniFile& ini = g.store.session().ini();
+        // Stored on a larger screen far to the right and below (since removed).
+        ini.WriteIni("Preview Window", "MainLeft", "150000");
+        ini.WriteIni("Preview Window", "MainTop", "90000");
+        ini.WriteIni("Preview Window", "MainWidth", "40000");
+        ini.WriteIni("Preview Window", "MainHeight", "30000");
+        g.store.session().load();
+        ScreenKeeper keeper;
+        QCoreApplication::instance()->installEventFilter(&keeper);
+        // Inside the area with the frame a window system usually draws (title bar, edges).
+        auto whole = [](const QWidget& w) {
+            const QRect area = w.screen()->availableGeometry();
+            const QRect framed(w.pos(), w.size() + QSize(16, 40));
+            return area.contains(framed) ? QString()
+                                         : QStringLiteral("%1 %2,%3 %4x%5 outside %6x%7")
+                                               .arg(w.objectName())
+                                               .arg(framed.x())
+                                               .arg(framed.y())
+                                               .arg(framed.width())
+                                               .arg(framed.height())
+                                               .arg(area.width())
+                                               .arg(area.height());
+        };
+        {
+            frmMain w(g.ctx);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY2(whole(w).isEmpty(), qPrintable(whole(w)));
+            // The owners' window, never stored: its design size, cut to the screen, at the top left
+            // below any panel rather than at nothing above the screen.
+            auto* fuku = new frmFUKU(g.ctx);
+            fuku->show();
+            QVERIFY(QTest::qWaitForWindowExposed(fuku));
+            QVERIFY2(whole(*fuku).isEmpty(), qPrintable(whole(*fuku)));
+            QVERIFY(fuku->height() > 300);
+            fuku->close();
+            // A window the window system places: only its size is fitted.
+            ShowHelp(HelpMode::Open, g.dialogs, &w);
+            QWidget* help = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                if (t->isVisible() && t->windowTitle() == HelpWindow::title()) help = t;
+            }
+            QVERIFY(help);
+            const QRect area = help->screen()->availableGeometry();
+            QVERIFY(help->width() + 16 <= area.width() && help->height() + 40 <= area.height());
+            help->close();
+            w.close();
+        }
+        QCoreApplication::instance()->removeEventFilter(&keeper);
+    }
+
+    void theStatusPanelsFitAtTheOpeningSize() {
+        guitest::GuiStore g;
+        frmMain w(g.ctx);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The third panel stays whole at the right end; the middle one takes what is left.
+        StatusPanels& bar = w.panels();
+        QLabel* third = bar.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(2);
+        QVERIFY(third);
+        const QRect shown = third->geometry();
+        QCOMPARE(shown.width(), 53);  // 800 twips
+        QVERIFY2(shown.right() < bar.width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown.right()).arg(bar.width())));
+        QLabel* middle = bar.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(1);
+        QVERIFY(middle && middle->width() > 0);
     }
 
     void aMaximisedWindowKeepsItsStoredPlacement() {

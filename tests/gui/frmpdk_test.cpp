@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 
+#include "core/app/main_window_data.h"
 #include "core/store/meeting_table.h"
 #include "demo/demo_feed.h"
 #include "feed/feed_settings.h"
@@ -176,13 +177,34 @@ class FrmPdkTest : public QObject {
         QVERIFY(g.store.session().meetings().empty());
         frmKS ks(g.ctx, &main);
         QCOMPARE(ks.windowTitle(), qs("開催情報"));
+        // The download begins only once the window has been drawn.
+        std::atomic<bool> turned{false}, drawnFirst{false};
+        ks.runner().setTurnHook([&] {
+            if (!turned.exchange(true)) drawnFirst = ks.drawn();
+        });
         ks.show();
         QTRY_VERIFY_WITH_TIMEOUT(!ks.isVisible(), 30000);
+        QVERIFY(turned);
+        QVERIFY(drawnFirst);
         QCOMPARE(ks.result(), int(QDialog::Accepted));
         QVERIFY(!g.store.session().meetings().empty());
         // Only the meeting file: nothing stored below the race folder.
         QVERIFY(fs::exists(fs::path(g.store.root()) / "Jvinfo.txt"));
         QVERIFY(treeOf(g.store.folders().race).empty());
+    }
+
+    void theMainWindowTellsWhatTheMeetingDownloadBrought() {
+        DownloadStore g(m_feed);
+        frmMain main(g.ctx);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.pressButton(7);  // modal: back once the window has closed itself
+        const MeetingTable& table = g.store.session().meetings();
+        QVERIFY(!table.empty());
+        FlowResult built;
+        built.meetings = table;
+        QCOMPARE(main.panels().panel(2), QString::fromStdString(MeetingDownloadText(built, false)));
+        QVERIFY(main.panels().panel(2).endsWith(qs("レースを取得しました")));
     }
 
   private:

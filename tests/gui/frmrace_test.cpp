@@ -386,10 +386,25 @@ class FrmRaceTest : public QObject {
         QCOMPARE(race.combo(3).count(), 13);
         QCOMPARE(race.combo(3).itemText(5), qs("05 " + data.uma(5)->Kisi));
 
-        // The pedigree of the horse picked.
+        // The runner list tells what a double-click brings (a click only marks a cell).
+        const auto* hint = race.leftTabs().widget(0)->findChild<QLabel*>(qs("RunnerHint"));
+        QVERIFY(hint && hint->text().startsWith(qs("ダブルクリック")));
+
+        // The pedigree tab comes up on the runner list's row the user is on, then on the horse
+        // picked in its own list.
+        GridView& list = *race.grid(qs("runners"));
+        list.setCurrentIndex(list.model()->index(4, 1));
+        const int onRow = std::stoi(list.grid().text(4, 0));
+        QCOMPARE(race.combo(1).currentIndex(), 0);
         race.rightTabs().setCurrentIndex(14);
-        QVERIFY(race.pedigreeLabel(1).text().isEmpty());
+        QCOMPARE(race.combo(1).currentIndex(), onRow);
+        QCOMPARE(race.pedigreeLabel(1).text(), qs(PedigreeLabels(data, onRow)[0]));
+        QVERIFY(race.pedigreeLabel(1).text().size() > 1);
         race.combo(1).setCurrentIndex(3);
+        race.rightTabs().setCurrentIndex(0);
+        list.setCurrentIndex(list.model()->index(7, 1));
+        race.rightTabs().setCurrentIndex(14);
+        QCOMPARE(race.combo(1).currentIndex(), 3);
         const auto labels = PedigreeLabels(data, 3);
         for (int k = 1; k <= 14; ++k)
             QCOMPARE(race.pedigreeLabel(k).text(), qs(labels[static_cast<std::size_t>(k - 1)]));

@@ -384,6 +384,9 @@ class FrmYosouTest : public QObject {
         QCOMPARE(y.backtestProgress().value(), y.backtestProgress().maximum());
         QCOMPARE(y.backtestProgress().maximum(), static_cast<int>(expected.races + expected.unpaid));
         QVERIFY(y.backtestSummary().text().contains(QString::number(expected.races)));
+        // The shipped date-number tables hold few keys: the summary says how many races "ＤＲ" skipped.
+        QVERIFY(expected.drUnheld > 0);
+        QVERIFY(y.backtestSummary().text().contains(qs(BacktestDrNote(expected))));
         QVERIFY(!y.backtestSummary().text().contains(qs("中止")));
         QCOMPARE(y.backtestProgress().text(),
                  qs(BacktestProgressText(y.backtestProgress().value(), y.backtestProgress().maximum())));

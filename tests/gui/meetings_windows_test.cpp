@@ -125,6 +125,18 @@ class MeetingsWindowsTest : public QObject {
         const int tosu = w.race().TokuTosu;
         QVERIFY(tosu >= 10);
         QVERIFY(w.windowTitle() != qs("特別登録馬"));
+        // The pedigree tab comes up on the "特別" row the user is on.
+        GridView& special = w.nominees(kTokuSpecial);
+        special.setCurrentIndex(special.model()->index(2, 1));
+        const int onRow = std::stoi(special.grid().text(2, 0));
+        QCOMPARE(w.combo(1).currentIndex(), 0);
+        QVERIFY(w.pedigreeLabel(0).text().isEmpty());
+        w.tabs().setCurrentIndex(kTokuPedigree);
+        QCOMPARE(w.combo(1).currentIndex(), onRow);
+        QCOMPARE(w.pedigreeLabel(0).text(), QString::fromStdString(w.race().PedigreeLabels(onRow)[0]));
+        QVERIFY(w.pedigreeLabel(0).text().startsWith(
+            QString::fromStdString(w.race().TokuUma[static_cast<std::size_t>(onRow)].Bamei)));
+        w.tabs().setCurrentIndex(kTokuSpecial);
         // Printing: the shown tab's grid under the title of the race chosen; the pedigree and the
         // day's nominees print nothing.
         const QString title = QString::fromStdString(w.race().printTitle);

@@ -169,4 +169,18 @@ void RaceListSort::sort(std::vector<RaceListRow>& rows, int col) {
     dir = descending ? 0 : 1;
 }
 
+std::string MeetingDownloadText(const FlowResult& result, bool closedByUser) {
+    if (closedByUser || result.end == DownloadEnd::Stopped) return "開催情報：中止しました";
+    if (!result.meetings || result.failed()) return "開催情報：取得できませんでした";
+    if (result.meetings->empty()) return "開催情報：今週の開催はありません";
+    std::vector<std::string> days;
+    int races = 0;
+    for (const Meeting& m : result.meetings->meetings()) {
+        if (std::find(days.begin(), days.end(), m.xDate) == days.end()) days.push_back(m.xDate);
+        for (const std::string& slot : m.Race) races += TrimAscii(slot).empty() ? 0 : 1;
+    }
+    return "開催情報：" + std::to_string(days.size()) + "日 " + std::to_string(result.meetings->Count()) + "開催 " +
+           std::to_string(races) + "レースを取得しました";
+}
+
 }  // namespace velbrook

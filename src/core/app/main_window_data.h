@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/acquisition/download/download_flows.h"
 #include "core/grid/grid.h"
 #include "core/records/folders.h"
 #include "core/records/jv_den.h"
@@ -75,5 +76,9 @@ struct RaceListSort {
 
 // Text order of the lists' sorts: by code point, equal texts keeping their order.
 bool ListTextLess(std::string_view a, std::string_view b);
+
+// The status-bar line after the "開催情報" window: the meetings and races of the table it built,
+// that it was stopped (closed before the end), or that it failed.
+std::string MeetingDownloadText(const FlowResult& result, bool closedByUser);
 
 }  // namespace velbrook

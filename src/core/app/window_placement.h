@@ -47,14 +47,37 @@ WindowLimits WindowLimitsFor(std::string_view prefix);
 inline constexpr WindowLimits kBetListLimits{10515, 6000, 0};
 
 // The stored placement: <prefix>Top, Left, Width, Height (leading-number parse, a missing key is
-// 0), a negative top or left raised to 0, then the window's limits applied.
-WindowPlacement LoadPlacement(IniFile& ini, std::string_view prefix);
+// 0), a negative top or left raised to 0, then the window's limits applied. A width or height
+// that is missing (or not above 0) is the opening placement's: a window never stored opens at the
+// size it was designed with, not at nothing.
+WindowPlacement LoadPlacement(IniFile& ini, std::string_view prefix, const WindowPlacement& opening = {});
 // Stores the placement only in the normal state (a minimised or maximised window keeps the one
 // stored before). False when nothing was written.
 bool SavePlacement(IniFile& ini, std::string_view prefix, const WindowPlacement& placement, WindowShowState state);
 
 // The size a resize in the normal state settles on.
 WindowPlacement ApplyLimits(WindowPlacement placement, const WindowLimits& limits);
+
+// A rectangle of the desktop (the part of a screen windows may take, without its panels), and
+// the frame the window system draws around a window; both in one unit (pixels).
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+struct FrameMargins {
+    int left = 0;
+    int top = 0;  // the title bar
+    int right = 0;
+    int bottom = 0;
+};
+
+// Where a window opens on `area`: `placement` holds the frame's top-left corner and the inner
+// size (as the window system takes them), and the result keeps the whole window, title bar and
+// frame included, on the area. A size too large for the area is cut to what fits; then the
+// window moves in by as little as it takes. An area of no size changes nothing.
+WindowPlacement FitOnScreen(WindowPlacement placement, const ScreenArea& area, const FrameMargins& frame);
 
 // A placement number as the settings file holds it (single precision, shortest form: "1234").
 std::string PlacementNumber(double twips);

@@ -217,6 +217,7 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
             }
             ++out.races;
             const MethodResults results = RunMethods(inputsOf(folders, race, history), tables);
+            if (!results.dr.patterns[0].held) ++out.drUnheld;
             for (std::size_t v = 0; v < kVariants.size(); ++v) {
                 const MethodLines l = LinesOf(results, kVariants[v].method, std::max(kVariants[v].pattern, 1));
                 BacktestRow* r = &rows[v * kBetTypeCount];
@@ -252,6 +253,12 @@ BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, con
         if (row.races > 0) out.rows.push_back(row);
     }
     return out;
+}
+
+std::string BacktestDrNote(const BacktestResult& result) {
+    if (result.drUnheld <= 0) return {};
+    return "ＤＲ：" + std::to_string(result.races) + "レース中" + std::to_string(result.drUnheld) + "レースは" +
+           std::string(kDrKeyNotHeld) + "（買目なし）";
 }
 
 Grid BacktestGrid(const BacktestResult& result) {

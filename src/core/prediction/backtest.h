@@ -47,6 +47,7 @@ struct BacktestResult {
     long long races = 0;            // races tested (they had payouts)
     long long unpaid = 0;           // races of the range without payouts, not tested
     long long earlier = 0;          // races before the range read for the horses' records
+    long long drUnheld = 0;         // races tested whose "ＤＲ" key the date-number tables do not hold
     std::vector<BacktestRow> rows;  // method by method, bet types in the order above
 };
 
@@ -55,6 +56,10 @@ struct BacktestResult {
 std::string BacktestRefusal(const StatTables& tables, std::string_view from, std::string_view to);
 
 BacktestResult RunBacktest(const Folders& folders, const StatTables& tables, const BacktestOptions& options);
+
+// A line for the window when "ＤＲ" had races whose key the tables do not hold (it bet nothing
+// there): "ＤＲ：144レース中143レースは表にない組合せ（買目なし）"; empty otherwise.
+std::string BacktestDrNote(const BacktestResult& result);
 
 // The result as the window shows it: one row per method (by its caption) and bet type with races,
 // bets, hits, hit rate, stake, return and return rate; a return rate of 100% or more is pink.

@@ -213,7 +213,7 @@ DayPrediction BuildDayPrediction(const Folders& folders, const StatTables& table
             auto fromDr = [&](int p, bool pairs) {
                 const DrPattern& d = drR.patterns[static_cast<std::size_t>(p)];
                 l.axis = d.UmaJk;
-                l.evaluation = d.HyokaText;
+                l.evaluation = DrEvaluation(drR, p);
                 l.shown = pairs ? d.UmaTan : d.UmaTan3;
                 l.quinella = d.UmaRen;
                 l.trio = d.UmaFuk3;

@@ -167,7 +167,8 @@ struct DrPattern {
     std::vector<std::string> Mark;
     std::vector<std::string> MarkByHorse;
     SuggestedLines UmaRen, WakRen, UmaTan, UmaFuk3, UmaTan3;
-    int UmaJk = 0;  // the axis, held or not
+    int UmaJk = 0;      // the axis, held or not
+    bool held = false;  // the tables hold the key's row of the pattern's partners
 };
 
 struct YosouDrResult {
@@ -176,5 +177,12 @@ struct YosouDrResult {
 };
 
 YosouDrResult RunYosouDr(const YosouDrInput& in, const StatTables& tables);
+
+// What the windows show for a pattern whose key the tables do not hold: the method then has no
+// marks and no lines, and the user is told why rather than left with empty columns.
+inline constexpr std::string_view kDrKeyNotHeld = "表にない組合せ";
+// The evaluation text of pattern p (0..2): HyokaText, or for a key not held kDrKeyNotHeld and the
+// key ("表にない組合せ（81201）").
+std::string DrEvaluation(const YosouDrResult& r, int p);
 
 }  // namespace velbrook

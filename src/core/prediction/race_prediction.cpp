@@ -142,7 +142,7 @@ MethodLines LinesOf(const MethodResults& r, PredictionMethod method, int pattern
             break;
         case PredictionMethod::Dr: {
             const DrPattern& d = r.dr.patterns[p];
-            l = {d.UmaRen, d.UmaTan, d.UmaFuk3, d.UmaTan3, d.UmaJk, d.HyokaText};
+            l = {d.UmaRen, d.UmaTan, d.UmaFuk3, d.UmaTan3, d.UmaJk, DrEvaluation(r.dr, static_cast<int>(p))};
             break;
         }
     }
@@ -154,7 +154,7 @@ Grid PredictionGridLayout() {
                                                           "ＤＲ", "着",   "馬名",   "オッズ", "人気", "差異",
                                                           "賞金", "順位", "クラス", "順位",   "ＤＭ", "ＤＲ"};
     static constexpr std::array<int, 18> kWidths{400, 450, 450, 450, 450, 450, 450, 400, 1800,
-                                                 800, 500, 500, 800, 500, 800, 500, 500, 500};
+                                                 800, 500, 500, 800, 500, 800, 500, 500, 900};
     std::vector<Column> cols;
     for (std::size_t i = 0; i < kHeaders.size(); ++i) {
         cols.push_back({kHeaders[i], kWidths[i], i == 8 ? Align::Left : Align::Center});
@@ -310,6 +310,7 @@ RacePrediction BuildRacePrediction(const RaceState& race, const RaceWindowData& 
             out.predictions[static_cast<std::size_t>(2 * m + 1)] = std::move(g[1]);
         });
     }
+    out.note = DrNote(r.dr);
     out.error = !r.error.empty() ? r.error : run.error();
     return out;
 }
@@ -318,6 +319,18 @@ void FillRacePredictions(RaceWindowData& data, const RaceState& race, const Stat
     RacePrediction p = BuildRacePrediction(race, data, tables, drAxis);
     data.prediction = std::move(p.prediction);
     data.predictions = std::move(p.predictions);
+    data.predictionNote = std::move(p.note);
+}
+
+std::string DrNote(const YosouDrResult& dr) {
+    if (dr.patterns[0].held) return {};
+    std::string note = "ＤＲ：" + std::string(kDrKeyNotHeld);
+    // The key is the date's digit, the runner count and the axis, two digits each after the first.
+    if (dr.key.size() == 5) {
+        note += "（日付の数 " + dr.key.substr(0, 1) + "・" + std::to_string(IntValue(dr.key.substr(1, 2))) + "頭・軸 " +
+                std::to_string(IntValue(dr.key.substr(3, 2))) + "番）";
+    }
+    return note;
 }
 
 std::vector<BetPick> CollectPredictionBets(const Grid& lines, const std::vector<CellRef>& cells, const BetRace& at) {

@@ -83,6 +83,7 @@ struct RacePrediction {
     Grid prediction;                   // right tab "予想"
     std::array<Grid, 12> predictions;  // left tabs "本紙".."ＤＲ", lines then totals
     MethodResults results;
+    std::string note;  // DrNote of the race, shown beside the prediction grids
     std::string error;
 };
 
@@ -96,6 +97,10 @@ RacePrediction BuildRacePrediction(const RaceState& race, const RaceWindowData& 
                                    int drAxis = 0);
 // The same written into the snapshot's prediction grids.
 void FillRacePredictions(RaceWindowData& data, const RaceState& race, const StatTables& tables, int drAxis = 0);
+
+// Why the "ＤＲ" column and lines stay empty, when the date-number tables do not hold the race's
+// key: "ＤＲ：表にない組合せ（日付の数 8・12頭・軸 1番）"; empty when they hold it.
+std::string DrNote(const YosouDrResult& dr);
 
 // The race window's "買目追加" over one bet-line grid: the bet of each highlighted data cell
 // (column 1 on). The bet type is column 0's text for columns 1 and 2, else the column's header;

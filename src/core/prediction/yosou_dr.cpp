@@ -26,6 +26,7 @@ YosouDrResult RunYosouDr(const YosouDrInput& in, const StatTables& tables) {
         const std::string first = tables.DateNumber(kTables[p][0], r.key);
         const std::string second = tables.DateNumber(kTables[p][1], r.key);
         if (first.empty()) continue;
+        pat.held = true;
         // Slot k (1..5): horse in characters 3k-2..3k, percentage in 6k+10..6k+15.
         auto slot = [](const std::string& row, int k, std::string* percent) {
             const auto at = static_cast<std::size_t>(3 * k - 3);
@@ -66,6 +67,15 @@ YosouDrResult RunYosouDr(const YosouDrInput& in, const StatTables& tables) {
         }
     }
     return r;
+}
+
+std::string DrEvaluation(const YosouDrResult& r, int p) {
+    if (p < 0 || p >= static_cast<int>(r.patterns.size())) return {};
+    const DrPattern& pat = r.patterns[static_cast<std::size_t>(p)];
+    if (pat.held) return pat.HyokaText;
+    std::string text(kDrKeyNotHeld);
+    if (!r.key.empty()) text += "（" + r.key + "）";
+    return text;
 }
 
 }  // namespace velbrook

@@ -543,7 +543,34 @@ Grid FillOwnerGrid(const Folders& folders, const RaceWindowData& data) {
             g.cell(r, 2).picture = pic.path;
         }
     }
+    // Names and colours descriptions run longer than the columns were laid out for.
+    for (std::size_t c : {1u, 3u, 10u}) WidenToText(g, c);
     return g;
+}
+
+void WidenToText(Grid& grid, std::size_t col) {
+    if (col >= grid.columnCount()) return;
+    constexpr int kMarginTwips = 120;
+    auto widest = [](const std::string& text) {
+        int most = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            most = std::max(most, SjisLen(std::string_view(text).substr(start, end - start)));
+            start = end + 1;
+        }
+        return most;
+    };
+    // Twips a byte takes at a font size: half an em of pt * 20 twips.
+    auto twips = [](int bytes, double pt) { return static_cast<int>(std::lround(bytes * pt * 10)); };
+    Column& column = grid.columns()[col];
+    int need = twips(widest(column.header), grid.fontSize());
+    for (std::size_t r = 0; r < grid.rowCount(); ++r) {
+        const Cell& cell = grid.cell(r, col);
+        need = std::max(need, twips(widest(cell.text), cell.fontSize > 0 ? cell.fontSize : grid.fontSize()));
+    }
+    column.widthTwips = std::max(column.widthTwips, need + kMarginTwips);
 }
 
 Grid FillPayoutGrid(const RaceState& race) {

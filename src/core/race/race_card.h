@@ -95,6 +95,11 @@ void FillRaceCard(const Folders& folders, const RaceState& race, RaceWindowData&
 // The owners grid of the completed runners.
 Grid FillOwnerGrid(const Folders& folders, const RaceWindowData& data);
 
+// Widens column col (never narrows it) so that the longest line of its header and cells shows
+// whole: the line's CP932 bytes at half the cell's font size each (a byte of "ＭＳ ゴシック" is
+// half an em), and a margin.
+void WidenToText(Grid& grid, std::size_t col);
+
 // The payouts grid of the race's payout record (the refund rows last).
 Grid FillPayoutGrid(const RaceState& race);
 

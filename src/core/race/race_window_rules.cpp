@@ -80,4 +80,12 @@ bool ToggleRaceMark(Grid& grid, RaceGridFamily family, std::size_t row, std::siz
     return false;
 }
 
+int PedigreeHorse(std::initializer_list<int> candidates, int count) {
+    if (count <= 0) return 0;
+    for (int n : candidates) {
+        if (n >= 1 && n <= count) return n;
+    }
+    return 1;
+}
+
 }  // namespace velbrook

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "core/grid/color.h"
@@ -37,5 +38,10 @@ bool SortRaceGrid(Grid& grid, RaceGridFamily family, std::size_t column, RaceSor
 // the GroupRuns family only the user's row marks clear; the strong marks and ranks stay.
 // Returns true when the cell changed.
 bool ToggleRaceMark(Grid& grid, RaceGridFamily family, std::size_t row, std::size_t column);
+
+// The horse a pedigree chart shows when its tab comes up without one picked in its own list: the
+// first of `candidates` (horse numbers, best first: the row the user is on, the horse picked for
+// all runs ...) that is one of horses 1..count, else horse 1; 0 when there is no horse.
+int PedigreeHorse(std::initializer_list<int> candidates, int count);
 
 }  // namespace velbrook

@@ -68,6 +68,7 @@ struct RaceWindowData {
     Grid dayTrainers;                  // left tab "調教師"
     Grid bets;                         // left tab "投票券"
     std::array<Grid, 12> predictions;  // left tabs "本紙" .. "ＤＲ", two grids each (upper, lower)
+    std::string predictionNote;        // a line under the "予想" and "ＤＲ" grids (empty: none)
 
     // The horse-history and staff grids above: ShowRace fills the record summaries (horseRecords);
     // the one-horse and one-person grids keep their header rows until a horse or person is picked

@@ -239,6 +239,8 @@ std::string JvSei::Kyakusitu() const {
     if (v == "1") return "逃";
     if (v == "2") return "先";
     if (v == "3") return "差";
+    // The late closer: the fourth style the horse master counts and the TOTAL tab shows.
+    if (v == "4") return "追";
     return {};
 }
 

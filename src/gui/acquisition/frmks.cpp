@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/acquisition/jv_link.h"
@@ -12,6 +13,12 @@
 #include "gui/widgets/statuspanels.h"
 
 namespace velbrook::gui {
+namespace {
+
+// The download starts at the first paint, or this long after the window showed at the latest.
+constexpr int kLatestStartMs = 2000;
+
+}  // namespace
 
 frmKS::frmKS(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -43,10 +50,22 @@ frmKS::~frmKS() = default;
 
 void frmKS::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_started) return;
+    // A window system that never paints it (hidden, or covered whole) still gets its download.
+    QTimer::singleShot(kLatestStartMs, this, &frmKS::startDownload);
+}
+
+void frmKS::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // The download starts after the first paint has reached the screen, so the window is seen
+    // however quickly the download ends.
+    if (!m_drawn.exchange(true)) QTimer::singleShot(0, this, &frmKS::startDownload);
+}
+
+void frmKS::startDownload() {
+    if (m_started || !isVisible()) return;
     m_started = true;
     // JVInit, the one-shot timer of a second and the download all belong to the flow, so the
-    // window is up and drawn while they run.
+    // window stays up and drawn while they run.
     const std::string sid = m_ctx.session.identity().SoftwareId;
     m_runner->start([sid](DownloadFlows& flows, const MeetingTable&) { return flows.MeetingInformationWindow(sid); });
 }

@@ -125,6 +125,11 @@ bool RaceDayJob::start(const RaceDaySettings& settings, const MeetingTable& meet
             } else {
                 std::unique_ptr<RaceDayWaiter> waiter = makeWaiter(clock);
                 end = runner->Run(tables, poster, *waiter);
+                // Every race's state as the run leaves it (also when it had nothing left to fetch).
+                if (end != RaceDayEnd::NoRaces) {
+                    poster.view(RaceDayView{
+                        date, RaceDayProgressGrid(runner->races(), runner->progress(), env.folders), {}, {}, false});
+                }
             }
             poster.post([end](RaceDayJob& job) {
                 job.m_running = false;

@@ -594,7 +594,11 @@ void frmMain::refreshOddsWindow() {
 
 void frmMain::openMeetingInfoDownload() {
     frmKS window(m_ctx, this);
-    window.exec();
+    const bool finished = window.exec() == QDialog::Accepted;
+    // The window closes itself at the end: what it did stays in the status bar.
+    // (Closed by the user, the download may still be ending: its result is not read then.)
+    m_status->setPanel(2, qs(finished ? MeetingDownloadText(window.runner().lastResult(), false)
+                                      : MeetingDownloadText(FlowResult{}, true)));
 }
 
 void frmMain::openRaceWindow() {
@@ -683,8 +687,8 @@ void frmMain::layoutGrowing() {
     const QWidget* inner = centralWidget();
     const int gridLeft = m_grid->x();
     const int top = m_grid->y();
-    int gridWidth =
-        width() == twipsToPixels(13695) ? twipsToPixels(6735) : inner->width() - gridLeft - twipsToPixels(90);
+    // The grid takes whatever width the window has (it has no widest size).
+    const int gridWidth = inner->width() - gridLeft - twipsToPixels(90);
     const int gridHeight = inner->height() - top - twipsToPixels(90);
     const int listHeight = inner->height() - top - twipsToPixels(120);
     if (gridWidth > 0) m_grid->resize(gridWidth, m_grid->height());

@@ -17,6 +17,7 @@
 #include "gui/app/singleinstance.h"
 #include "gui/widgets/convert.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/placement.h"
 
 namespace velbrook::gui {
 namespace {
@@ -121,6 +122,9 @@ int Main(const StartOptions& options, Dialogs& dialogs) {
                    },
                    screenshot};
 
+    // Every window opens whole on a screen; the screenshot run keeps the design sizes instead.
+    ScreenKeeper keeper;
+    if (!screenshot) QCoreApplication::instance()->installEventFilter(&keeper);
     frmMain main(ctx);
     main.show();
     QCoreApplication::processEvents();

@@ -444,6 +444,7 @@ void frmYosou::showBacktest(std::shared_ptr<const BacktestResult> result) {
                        .arg(result->unpaid)
                        .arg(result->earlier);
     if (result->stopped) text += QStringLiteral("  中止しました：ここまでの結果です");
+    if (const std::string dr = BacktestDrNote(*result); !dr.empty()) text += QChar(u'\n') + qs(dr);
     for (const std::string& line : TableSourceLines(*PredictionTables(m_ctx.session))) text += QChar(u'\n') + qs(line);
     m_btSummary->setText(text);
     Q_EMIT backtestEnded();

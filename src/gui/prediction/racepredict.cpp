@@ -11,6 +11,7 @@ std::string PredictRace(RaceWindowData& data, const RaceState& race, const StatT
     RacePrediction p = BuildRacePrediction(race, data, tables, drAxis);
     data.prediction = std::move(p.prediction);
     data.predictions = std::move(p.predictions);
+    data.predictionNote = std::move(p.note);
     return std::move(p.error);
 }
 

@@ -20,6 +20,7 @@
 #include "core/odds/odds_controls.h"
 #include "core/prediction/race_window_bets.h"
 #include "core/race/load_race.h"
+#include "core/race/race_window_rules.h"
 #include "core/race/watch_list.h"
 #include "gui/app/appcontext.h"
 #include "gui/betting/frmipat.h"
@@ -44,6 +45,20 @@ namespace velbrook::gui {
 namespace {
 
 using Snapshot = std::shared_ptr<const RaceWindowData>;
+
+// The right tab of the pedigree chart ("血統"); the left tab of the "ＤＲ" lines, counted from the
+// first prediction tab.
+constexpr int kPedigreeTab = 14;
+constexpr int kDrTab = 5;
+
+// Says why the "ＤＲ" marks and lines are empty; hidden while there is nothing to say.
+QLabel* predictionNote() {
+    auto* label = new QLabel;
+    label->setObjectName(QStringLiteral("PredictionNote"));
+    label->setWordWrap(true);
+    label->setVisible(false);
+    return label;
+}
 
 // A tab page that one or more widgets fill from top to bottom.
 QWidget* page(std::initializer_list<std::pair<QWidget*, int>> parts) {
@@ -178,8 +193,12 @@ void frmRACE::buildLeftTabs() {
         return g.add(QString::fromUtf8(name), family, nameColumn, std::move(source), nullptr);
     };
     QWidget* pages[12] = {};
-    pages[0] =
-        page({{add("runners", F::Race, 1, [](const RaceWindowData& d) -> const Grid& { return d.runners; }), 1}});
+    // A click marks a cell; the horse's runs, jockey and trainer come up on a double-click.
+    auto* hint = new QLabel(QStringLiteral("ダブルクリック：馬名→四季報・坂路調教　騎手→騎手　調教師→調教師"));
+    hint->setObjectName(QStringLiteral("RunnerHint"));
+    hint->setWordWrap(true);
+    pages[0] = page(
+        {{add("runners", F::Race, 1, [](const RaceWindowData& d) -> const Grid& { return d.runners; }), 1}, {hint, 0}});
     pages[1] = page(
         {{add("datamining", F::Race, -1, [](const RaceWindowData& d) -> const Grid& { return d.datamining; }), 1}});
     pages[2] = page(
@@ -199,7 +218,12 @@ void frmRACE::buildLeftTabs() {
             return add(QStringLiteral("predictions%1").arg(i).toUtf8().constData(), F::Prediction, -1,
                        [i](const RaceWindowData& d) -> const Grid& { return d.predictions[i]; });
         };
-        pages[6 + t] = page({{grid(2 * t), 2}, {grid(2 * t + 1), 1}});
+        if (static_cast<int>(t) == static_cast<int>(kDrTab)) {
+            m_predictionNotes[0] = predictionNote();
+            pages[6 + t] = page({{grid(2 * t), 2}, {grid(2 * t + 1), 1}, {m_predictionNotes[0], 0}});
+        } else {
+            pages[6 + t] = page({{grid(2 * t), 2}, {grid(2 * t + 1), 1}});
+        }
     }
     for (std::size_t i = 0; i < 12; ++i) m_left->addTab(pages[i], QString::fromUtf8(kRaceLeftTabs[i]));
 }
@@ -234,9 +258,11 @@ void frmRACE::buildRightTabs() {
     pages[2] = page(
         {{add(QStringLiteral("payouts"), F::Race, -1, [](const RaceWindowData& d) -> const Grid& { return d.payouts; }),
           1}});
+    m_predictionNotes[1] = predictionNote();
     pages[3] = page({{add(QStringLiteral("prediction"), F::Race, 8,
                           [](const RaceWindowData& d) -> const Grid& { return d.prediction; }),
-                      1}});
+                      1},
+                     {m_predictionNotes[1], 0}});
     pages[4] = page({{add(QStringLiteral("allRuns"), F::Horse, -1,
                           [](const RaceWindowData& d) -> const Grid& { return d.allRuns; }),
                       1}});
@@ -261,6 +287,9 @@ void frmRACE::buildRightTabs() {
         {{add(QStringLiteral("owners"), F::Plain, -1, [](const RaceWindowData& d) -> const Grid& { return d.owners; }),
           1}});
     for (std::size_t i = 0; i < 16; ++i) m_right->addTab(pages[i], QString::fromUtf8(kRaceRightTabs[i]));
+    connect(m_right, &TabRows::currentChanged, this, [this](int tab) {
+        if (tab == kPedigreeTab) showCurrentPedigree();
+    });
 }
 
 QWidget* frmRACE::pedigreePage() {
@@ -284,6 +313,30 @@ QWidget* frmRACE::pedigreePage() {
         m_pedigree[static_cast<std::size_t>(k - 1)] = label;
     }
     return w;
+}
+
+void frmRACE::showCurrentPedigree() {
+    QComboBox* pedigree = m_combos[static_cast<std::size_t>(RaceCombo::Pedigree)];
+    if (pedigree->currentIndex() > 0) return;
+    // The runner list's row the user is on, else the horse of all runs, else the first horse.
+    int rowHorse = 0;
+    if (const GridView* runners = grid(QStringLiteral("runners"))) {
+        const int row = runners->currentIndex().row();
+        const Grid& g = runners->grid();
+        if (row >= 0 && static_cast<std::size_t>(row) < g.rowCount()) {
+            rowHorse = qs(g.text(static_cast<std::size_t>(row), 0)).trimmed().toInt();
+        }
+    }
+    const int runsHorse = m_combos[static_cast<std::size_t>(RaceCombo::Runs)]->currentIndex();
+    const int horse = PedigreeHorse({rowHorse, runsHorse}, m_data->RaceTosu);
+    if (horse > 0 && horse < pedigree->count()) pedigree->setCurrentIndex(horse);
+}
+
+void frmRACE::showPredictionNote() {
+    for (QLabel* label : m_predictionNotes) {
+        label->setText(qs(m_data->predictionNote));
+        label->setVisible(!m_data->predictionNote.empty());
+    }
 }
 
 QComboBox& frmRACE::combo(int number) { return *m_combos.at(static_cast<std::size_t>(number - 1)); }
@@ -330,6 +383,7 @@ void frmRACE::render(Snapshot data, Bring bring) {
     const RaceWindowData& d = *m_data;
     setUpdatesEnabled(false);
     m_grids->render(d);
+    showPredictionNote();
     for (std::size_t i = 0; i < m_combos.size(); ++i) {
         QComboBox* combo = m_combos[i];
         const QSignalBlocker block(combo);
@@ -340,6 +394,7 @@ void frmRACE::render(Snapshot data, Bring bring) {
     // The labels showed a horse of the previous race.
     for (QLabel* label : m_pedigree) label->clear();
     comboPicked(0, m_combos[0]->currentIndex());
+    if (m_right->currentIndex() == kPedigreeTab) showCurrentPedigree();
     // Panel 7 belongs to the day runner table.
     for (int p = 0; p < 6; ++p) m_status->setPanel(p + 1, qs(d.panels[static_cast<std::size_t>(p)]));
     m_history->raceShown(m_data);
@@ -404,6 +459,7 @@ void frmRACE::predictWithAxis(int axis) {
         for (std::size_t i = 0; i < m_data->predictions.size(); ++i) {
             grid(QStringLiteral("predictions%1").arg(i))->setGrid(m_data->predictions[i]);
         }
+        showPredictionNote();
         Q_EMIT predictionShown();
         if (!extra->error.empty()) m_ctx.dialogs.message(this, qs(extra->error), BoxIcon::None);
     });

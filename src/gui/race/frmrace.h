@@ -91,6 +91,10 @@ class frmRACE final : public QMainWindow {
     void buildLeftTabs();
     void buildRightTabs();
     QWidget* pedigreePage();
+    // The "血統" tab come up with no horse picked in its list: the current runner's chart.
+    void showCurrentPedigree();
+    // The snapshot's prediction note under the "ＤＲ" and "予想" grids.
+    void showPredictionNote();
     void layoutGrowing();
     void render(std::shared_ptr<const RaceWindowData> data, Bring bring = Bring::ToFront);
     void comboPicked(int comboIndex, int item);
@@ -125,6 +129,7 @@ class frmRACE final : public QMainWindow {
     QMenu* m_watchMenu = nullptr;
     RaceGrids* m_grids = nullptr;
     std::array<QLabel*, 14> m_pedigree{};
+    std::array<QLabel*, 2> m_predictionNotes{};  // left tab "ＤＲ", right tab "予想"
     QLabel* m_jockeyProfile = nullptr;
     QLabel* m_trainerProfile = nullptr;
     RaceHistory* m_history = nullptr;

@@ -13,6 +13,7 @@
 #include "core/app/session.h"
 #include "core/app/window_placement.h"
 #include "core/race/horse_history.h"
+#include "core/race/race_window_rules.h"
 #include "gui/app/appcontext.h"
 #include "gui/meetings/yearbox.h"
 #include "gui/widgets/convert.h"
@@ -146,6 +147,9 @@ void frmTOKU::buildControls() {
         m_tabs->addTab(w, QString::fromUtf8(captions[static_cast<std::size_t>(t)]));
     }
     box->addWidget(m_tabs, 1);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == kTokuPedigree) showCurrentPedigree();
+    });
 
     m_status = new StatusPanels({0, 2000}, this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -262,6 +266,9 @@ void frmTOKU::pickRace(int row) {
                 for (const std::string& item : r.combos[i]) m_combos[i]->addItem(qs(item));
                 m_combos[i]->setCurrentIndex(0);
             }
+            // The chart showed a nominee of the race before.
+            for (QLabel* label : m_pedigree) label->clear();
+            if (m_tabs->currentIndex() == kTokuPedigree) showCurrentPedigree();
             setWindowTitle(qs(r.caption));
             // The race shown names the pages, not the day's last race.
             if (!r.printTitle.empty()) m_printTitle = r.printTitle;
@@ -295,6 +302,22 @@ void frmTOKU::comboPicked(int number, int item) {
             m_tabs->setCurrentIndex(kTokuHistory);
             Q_EMIT loaded();
         });
+}
+
+void frmTOKU::showCurrentPedigree() {
+    QComboBox* pedigree = m_combos[0];
+    if (pedigree->currentIndex() > 0) return;
+    // The "特別" grid's row the user is on, else the horse of all runs, else the first nominee.
+    int rowHorse = 0;
+    const GridView* special = m_nominees[kTokuSpecial];
+    const int row = special->currentIndex().row();
+    if (row >= 0 && static_cast<std::size_t>(row) < special->grid().rowCount()) {
+        rowHorse = qs(special->grid().text(static_cast<std::size_t>(row), 0)).trimmed().toInt();
+    }
+    const int horse = PedigreeHorse({rowHorse, m_combos[1]->currentIndex()}, m_race->TokuTosu);
+    if (horse <= 0 || horse >= pedigree->count()) return;
+    pedigree->setCurrentIndex(horse);
+    comboPicked(1, horse);
 }
 
 void frmTOKU::showAllRuns() {

@@ -69,6 +69,8 @@ class frmTOKU final : public QMainWindow {
     QWidget* pedigreePage();
     void listDays(const QString& year);
     void comboPicked(int number, int item);
+    // The "血統" tab come up with no horse picked in its list: the current nominee's chart.
+    void showCurrentPedigree();
 
     AppContext& m_ctx;
     YearBox* m_year = nullptr;

@@ -204,13 +204,18 @@ TEST_F(RaceDayRunnerTest, WholeMorningThroughTheStandIn) {
     EXPECT_EQ(progress.text(1, 4), "11:00");
     EXPECT_EQ(progress.text(1, 5), "済");
 
-    // A second run of the same day later on adds nothing twice.
+    // A second run of the same day after its last race finds the final odds and payouts stored:
+    // it fetches nothing, and its progress shows every race done.
     const std::string one = series("01"), two = series("02");
     StepWaiter::set(h, {2024, 6, 8, 11, 30, 0});
     RaceDayRunner again(*h.env, kSid);
     Recorder rec2;
     EXPECT_EQ(again.Run(h.meetings, rec2, waiter), RaceDayEnd::Finished);
-    EXPECT_FALSE(rec2.reports.empty());
+    EXPECT_TRUE(rec2.reports.empty());
+    const Grid done = RaceDayProgressGrid(again.races(), again.progress(), h.folders);
+    ASSERT_EQ(done.rowCount(), 2u);
+    EXPECT_EQ(done.text(0, 5), "済");
+    EXPECT_EQ(done.text(1, 5), "済");
     EXPECT_EQ(series("01"), one);
     EXPECT_EQ(series("02"), two);
     EXPECT_TRUE(again.notices().empty());

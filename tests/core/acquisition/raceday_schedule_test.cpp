@@ -248,6 +248,38 @@ TEST(RaceDayScheduleTest, ChangesComeBetweenTwoOddsFetches) {
     }
 }
 
+// Started after the day's last race: what the store lacks is fetched once, then nothing.
+TEST(RaceDayScheduleTest, AfterTheLastRaceOnlyWhatIsMissingIsFetchedOnce) {
+    std::vector<RaceDayRace> races = threeCourses();  // the last results are due at 16:10
+    const RaceDaySettings s;
+    for (RaceDayRace& r : races) r.finalOddsStored = r.payoutsStored = true;
+    EXPECT_TRUE(PlanRaceDay(kDay, races, s, {}, hm(17, 30)).empty());
+
+    races[3].finalOddsStored = false;
+    races[20].finalOddsStored = false;
+    races[35].payoutsStored = false;
+    const std::vector<PlannedFetch> plan = PlanRaceDay(kDay, races, s, {}, hm(17, 30));
+    EXPECT_EQ(plan, (std::vector<PlannedFetch>{{hm(17, 30), RaceDayFetchKind::Changes, kDay, {}},
+                                               {hm(17, 30), RaceDayFetchKind::Odds, races[3].key, {races[3].key}},
+                                               {hm(17, 30), RaceDayFetchKind::Odds, races[20].key, {races[20].key}},
+                                               {hm(17, 30), RaceDayFetchKind::Results, kDay, {races[35].key}}}));
+    RaceDayProgress progress;
+    EXPECT_EQ(runDay(races, s, hm(17, 30), progress), plan);
+    EXPECT_TRUE(PlanRaceDay(kDay, races, s, progress, hm(17, 31)).empty());
+
+    // Nothing stored of a race run: its final odds and the results, once.
+    const std::vector<RaceDayRace> bare{{"202406080501", hm(10, 5)}};
+    EXPECT_EQ(PlanRaceDay(kDay, bare, s, {}, hm(17, 30)),
+              (std::vector<PlannedFetch>{{hm(17, 30), RaceDayFetchKind::Changes, kDay, {}},
+                                         {hm(17, 30), RaceDayFetchKind::Odds, "202406080501", {"202406080501"}},
+                                         {hm(17, 30), RaceDayFetchKind::Results, kDay, {"202406080501"}}}));
+    // Before a race is run, what the store holds does not shorten its day.
+    std::vector<RaceDayRace> morning{{"202406080501", hm(10, 5), true, true}};
+    EXPECT_EQ(oddsMinutesOf(PlanRaceDay(kDay, morning, s, {}, hm(9, 50)), "202406080501"),
+              (std::vector<int>{hm(9, 50), hm(9, 52), hm(9, 54), hm(9, 56), hm(9, 58), hm(10, 0), hm(10, 2), hm(10, 4),
+                                hm(10, 20)}));
+}
+
 TEST(RaceDayScheduleTest, OtherDaysAndRacesWithoutPostTimeAreNotPlanned) {
     const std::vector<RaceDayRace> races{{"202406090501", hm(10, 5)}, {"202406080502", -1}};
     EXPECT_TRUE(PlanRaceDay(kDay, races, {}, {}, hm(9, 0)).empty());

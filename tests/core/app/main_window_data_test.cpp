@@ -185,5 +185,45 @@ TEST(MainWindowLists, MonthListAndYearSteps) {
     EXPECT_EQ(DayListColumn().header, "開催日");
 }
 
+TEST(MeetingDownloadText, TellsTheTableBuiltOrWhyThereIsNone) {
+    auto meeting = [](const std::string& date, const std::string& baba, int races) {
+        Meeting m;
+        m.xDate = date;
+        m.Baba = baba;
+        for (int r = 1; r <= races; ++r) {
+            m.Race[static_cast<std::size_t>(r - 1)] = date + "06" + (r < 10 ? "0" : "") + std::to_string(r);
+        }
+        return m;
+    };
+    FlowResult built;
+    built.meetings = MeetingTable(
+        {meeting("20261212", "中山", 12), meeting("20261212", "阪神", 11), meeting("20261213", "中山", 12)});
+    FlowResult empty;
+    empty.meetings = MeetingTable();
+    FlowResult refused;
+    refused.end = DownloadEnd::OpenError;
+    refused.tally.errors = 1;
+    FlowResult stopped = built;
+    stopped.end = DownloadEnd::Stopped;
+    FlowResult failedWrite = built;
+    failedWrite.tally.errors = 1;
+    struct Case {
+        const char* name;
+        const FlowResult& result;
+        bool closed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two days, three meetings, blank slots not counted", built, false,
+         "開催情報：2日 3開催 35レースを取得しました"},
+        {"no meeting this week", empty, false, "開催情報：今週の開催はありません"},
+        {"the service refused", refused, false, "開催情報：取得できませんでした"},
+        {"an error on the way", failedWrite, false, "開催情報：取得できませんでした"},
+        {"stopped", stopped, false, "開催情報：中止しました"},
+        {"closed by the user", built, true, "開催情報：中止しました"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MeetingDownloadText(c.result, c.closed), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace velbrook

@@ -115,6 +115,13 @@ TEST(DayPrediction, RowsHoldTheRaceAndTheScoredLines) {
     EXPECT_EQ(hon.text(0, 16).rfind("東京 01R ", 0), 0u) << hon.text(0, 16);
     EXPECT_EQ(hon.text(1, 17), "08");
     EXPECT_EQ(hon.text(13, 0), "中山(日)");
+    // "ＤＲ": the shipped tables do not hold this date's digit 3 with eight runners and axis 1; the
+    // evaluation says so where the lines would be.
+    const Grid& dr = day.grids[7];
+    EXPECT_EQ(dr.text(1, 2), "1");
+    EXPECT_EQ(dr.text(1, 3), "");
+    EXPECT_EQ(dr.text(1, 14), "表にない組合せ（30801）");
+    EXPECT_EQ(day.grids[9].text(1, 13), "表にない組合せ（30801）");
     // "馬の穴３連単" shows the method's trios and scores them as trios only.
     const Grid& anaTriples = day.grids[6];
     EXPECT_EQ(anaTriples.text(1, 3).size(), 8u);

@@ -299,19 +299,45 @@ TEST(YosouDr, AxisZeroIsHorseOneAndThePatternsComeFromTheirTables) {
     // Pattern 3: partners of table 2, third horses of table 5.
     EXPECT_EQ(r.patterns[2].UmaRen, p.UmaRen);
     EXPECT_EQ(r.patterns[2].UmaTan3.front(), " 1> 8> 3");
+    // A held key: the windows show the evaluation text itself.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r.patterns[static_cast<std::size_t>(i)].held) << i;
+        EXPECT_EQ(DrEvaluation(r, i), r.patterns[static_cast<std::size_t>(i)].HyokaText) << i;
+    }
 }
 
 TEST(YosouDr, AKeyNotHeldGivesNoRowsAndNoLines) {
     for (const YosouDrInput& in : {YosouDrInput{1, 25, 1}, YosouDrInput{2, 8, 1}}) {
         YosouDrResult r = RunYosouDr(in, shipped());
-        for (const DrPattern& p : r.patterns) {
+        for (int i = 0; i < 3; ++i) {
+            const DrPattern& p = r.patterns[static_cast<std::size_t>(i)];
             EXPECT_TRUE(p.UmaNo.empty());
             EXPECT_TRUE(p.UmaRen.empty());
             EXPECT_EQ(p.HyokaText, "");
             EXPECT_EQ(p.UmaJk, 1);
+            // The windows say why instead of showing an empty evaluation.
+            EXPECT_FALSE(p.held);
+            EXPECT_EQ(DrEvaluation(r, i), "表にない組合せ（" + r.key + "）");
         }
     }
     EXPECT_EQ(shipped().DateNumber(2, "12501"), "");
+}
+
+TEST(YosouDr, EachPatternTellsWhetherItsTableHoldsTheKey) {
+    // The shipped tables hold "81601" for the partners of patterns 1 and 3 (DateNumber2), not for
+    // those of pattern 2 (DateNumber4).
+    const YosouDrResult r = RunYosouDr({8, 16, 1}, shipped());
+    ASSERT_EQ(r.key, "81601");
+    EXPECT_TRUE(r.patterns[0].held);
+    EXPECT_FALSE(r.patterns[1].held);
+    EXPECT_TRUE(r.patterns[2].held);
+    EXPECT_EQ(DrEvaluation(r, 0), " 1- 12.5%   7- 12.5%");
+    EXPECT_EQ(DrEvaluation(r, 1), "表にない組合せ（81601）");
+    EXPECT_FALSE(r.patterns[0].UmaRen.empty());
+    EXPECT_TRUE(r.patterns[1].UmaRen.empty());
+    // Outside the patterns: nothing.
+    EXPECT_EQ(DrEvaluation(r, 3), "");
+    EXPECT_EQ(DrEvaluation(r, -1), "");
 }
 
 }  // namespace

@@ -141,15 +141,22 @@ TEST(RacePrediction, TheDateNumberAxisIsTheFavouriteOrThePickedHorse) {
     const RacePrediction automatic = BuildRacePrediction(p.state, p.data, p.tables);
     EXPECT_EQ(automatic.results.drAxis, 1);
     EXPECT_EQ(column(automatic.prediction, 6), std::vector<std::string>(8, ""));
+    // The empty column is explained: the tables do not hold "30801".
+    EXPECT_EQ(automatic.note, "ＤＲ：表にない組合せ（日付の数 3・8頭・軸 1番）");
+    EXPECT_EQ(automatic.predictions[10].rowCount(), 0u);
     const RacePrediction picked = BuildRacePrediction(p.state, p.data, p.tables, 5);
     EXPECT_EQ(picked.results.drAxis, 5);
+    EXPECT_EQ(picked.note, "");
     EXPECT_EQ(column(picked.prediction, 6), (std::vector<std::string>{"", "", "○", "", "◎", "", "▲", ""}));
     EXPECT_EQ(column(picked.predictions[10], 1), (std::vector<std::string>{" 3- 5", " 5- 7", " 5> 3", " 5> 7"}));
     // Written into the race window's snapshot.
     RaceWindowData data = p.data;
+    FillRacePredictions(data, p.state, p.tables);
+    EXPECT_EQ(data.predictionNote, automatic.note);
     FillRacePredictions(data, p.state, p.tables, 5);
     EXPECT_EQ(data.prediction, picked.prediction);
     EXPECT_EQ(data.predictions[10], picked.predictions[10]);
+    EXPECT_EQ(data.predictionNote, "");
 }
 
 // "買目追加" over a bet-line grid: each highlighted cell stands for the bet of its column.

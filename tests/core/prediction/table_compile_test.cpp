@@ -196,6 +196,20 @@ TEST(Backtest, EveryMethodOverThePaidRacesOfTheRange) {
     // No odds file is stored: "穴党" cannot run; "本紙" runs on the final odds.
     EXPECT_EQ(find(r, "YosouAna", "馬連"), nullptr);
     EXPECT_NE(find(r, "YosouHon1", "馬単"), nullptr);
+    // Empty date-number tables hold no key: "ＤＲ" bets nothing, and the window says why.
+    EXPECT_EQ(find(r, "YosouDr1", "馬連"), nullptr);
+    EXPECT_EQ(r.drUnheld, 1);
+    EXPECT_EQ(BacktestDrNote(r), "ＤＲ：1レース中1レースは表にない組合せ（買目なし）");
+    // Held (2024-05-26: digit 3, eight runners, the forecast's axis 1), it bets and the note goes.
+    StatTables held;
+    held.setDateNumber(2, "30801", " 02 04" + std::string(9, ' ') + "  40.0  30.0" + std::string(18, ' ') + " E");
+    const BacktestResult withKey = RunBacktest(s.store.folders(), held, options);
+    EXPECT_EQ(withKey.drUnheld, 0);
+    EXPECT_EQ(BacktestDrNote(withKey), "");
+    const BacktestRow* dr = find(withKey, "YosouDr1", "馬連");
+    ASSERT_NE(dr, nullptr);
+    EXPECT_EQ(dr->bets, 2);  // 1-2, 1-4
+    EXPECT_EQ(dr->hits, 1);
 
     // The window's grid: a row per method and type, amounts and rates as the user reads them.
     const Grid g = BacktestGrid(r);

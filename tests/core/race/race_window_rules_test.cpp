@@ -141,5 +141,24 @@ TEST(RaceWindowRules, CellClicksSetAndClearMarks) {
     }
 }
 
+TEST(RaceWindowRules, PedigreeShowsTheFirstHorseOfTheRace) {
+    struct Case {
+        const char* name;
+        int first, second;  // the row the user is on, the horse picked for all runs
+        int count;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the row the user is on", 5, 3, 16, 5},
+        {"no row: the horse picked for all runs", 0, 3, 16, 3},
+        {"nothing picked: the first horse", 0, 0, 16, 1},
+        {"a number beyond the field is no horse", 17, 9, 16, 9},
+        {"a negative number is no horse", -1, 0, 8, 1},
+        {"the last horse counts", 8, 0, 8, 8},
+        {"no horses: none", 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PedigreeHorse({c.first, c.second}, c.count), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace velbrook

@@ -711,6 +711,32 @@ TEST_F(ShowRaceTest, AFailingStepIsReportedOnceAndTheLaterStepsStillRun) {
 
 // ---- owners, payouts, runner list, combos and panels ---------------------------------------
 
+// Long owners' names and colours descriptions widen their columns instead of being cut.
+TEST(RaceCardGrid, WidenToTextFitsTheLongestLineAndNeverNarrows) {
+    Grid g({{"馬名", 2500, Align::Left}, {"服色表示", 3000, Align::Center}, {"CODE", 800, Align::Center}});
+    g.setFontSize(10.5);
+    g.addRow({"", "青，白星", "000101"});
+    // 21 full-width characters: 42 bytes at 10.5 pt (105 twips a byte), and a margin.
+    g.addRow({"", "青，白一本輪，袖青白縦縞，帽白青山形一文字", ""});
+    // Lines are measured one by one; a 9-point cell's bytes are narrower.
+    g.addRow({"ﾃｽﾄﾊﾞﾇｼ\r\n\r\nアイウエオカキクケコサシスセソタチツテト", "", ""});
+    g.cell(2, 0).fontSize = 9;
+    WidenToText(g, 0);
+    WidenToText(g, 1);
+    WidenToText(g, 2);
+    WidenToText(g, 9);  // no such column: nothing
+    EXPECT_EQ(g.columns()[0].widthTwips, 40 * 90 + 120);
+    EXPECT_EQ(g.columns()[1].widthTwips, 42 * 105 + 120);
+    EXPECT_EQ(g.columns()[2].widthTwips, 800);  // six digits fit already
+    // A header wider than its cells counts too; an empty grid keeps the widths it was laid out with.
+    Grid empty({{"とても長い見出しの列です", 400, Align::Left}, {"x", 3000, Align::Left}});
+    empty.setFontSize(10);
+    WidenToText(empty, 0);
+    WidenToText(empty, 1);
+    EXPECT_EQ(empty.columns()[0].widthTwips, 24 * 100 + 120);
+    EXPECT_EQ(empty.columns()[1].widthTwips, 3000);
+}
+
 TEST_F(ShowRaceTest, OwnersGridShowsPrizesPlacingsAndColours) {
     putRace();
     putRunners();
@@ -748,6 +774,12 @@ TEST_F(ShowRaceTest, OwnersGridShowsPrizesPlacingsAndColours) {
     EXPECT_EQ(at(g, 1, 9).fontSize, 10);
     EXPECT_EQ(at(g, 1, 10).text, w.RaceUma[1].Fukusyoku);
     EXPECT_EQ(at(g, 1, 11).text, "000101");
+    // Every name and description shows whole: each column at least as wide as its longest line.
+    for (std::size_t c : {1u, 3u, 10u}) {
+        Grid fitted = g;
+        WidenToText(fitted, c);
+        EXPECT_EQ(fitted.columns()[c].widthTwips, g.columns()[c].widthTwips) << c;
+    }
     EXPECT_EQ(at(g, 1, 2).picture, store.folders().master + "BN/BN000101.bmp");
     // No owner record: number, pedigree text, colours and code, and the picture when there is one.
     EXPECT_EQ(at(g, 2, 3).text, "");

@@ -1,5 +1,8 @@
 #include "core/acquisition/raceday/raceday_runner.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/acquisition/jv_error_text.h"
 #include "core/acquisition/jv_link.h"
 #include "core/records/atomic_file.h"
@@ -48,6 +51,12 @@ std::vector<RaceDayRace> LoadRaceDayRaces(const MeetingTable& meetings, const Fo
                     if (moved >= 0) race.postMinute = moved;
                 }
             }
+            race.finalOddsStored = ReadOddsSeriesInfo(folders, key).final;
+            for (RaceArea area : {RaceArea::Race, RaceArea::Odds}) {
+                const StorePath hr = RaceFilePath(folders, area, "HR", key);
+                std::error_code ec;
+                race.payoutsStored = race.payoutsStored || (hr && std::filesystem::is_regular_file(hr.path, ec));
+            }
             races.push_back(race);
         }
     }
@@ -67,7 +76,12 @@ OddsSeriesInfo ReadOddsSeriesInfo(const Folders& folders, const std::string& rac
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() < 2 || line.substr(0, 2) != "O1") continue;
         ++info.snapshots;
-        if (RecordField(line, 3, 1) == "1") info.lastAnnounced = std::string(RecordField(line, 28, 8));
+        const std::string_view stage = RecordField(line, 3, 1);
+        if (stage == "1") {
+            info.lastAnnounced = std::string(RecordField(line, 28, 8));
+        } else if (stage != "0") {
+            info.final = true;
+        }
     }
     return info;
 }
@@ -91,7 +105,7 @@ Grid RaceDayProgressGrid(const std::vector<RaceDayRace>& races, const RaceDayPro
         const auto fetched = progress.lastOdds.find(race.key);
         grid.addRow({name, MinuteText(race.postMinute), std::to_string(info.snapshots), last,
                      fetched == progress.lastOdds.end() ? std::string() : MinuteText(fetched->second),
-                     progress.resultsDone.count(race.key) ? "済" : ""});
+                     progress.resultsDone.count(race.key) || race.payoutsStored ? "済" : ""});
     }
     return grid;
 }

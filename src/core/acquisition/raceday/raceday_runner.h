@@ -15,7 +15,8 @@
 namespace velbrook {
 
 // The races of `date` in the meeting table, with their post times: the race card's, or the
-// latest post-time change's when one is stored.
+// latest post-time change's when one is stored; and whether their final odds and payouts are
+// stored (live or stored data).
 std::vector<RaceDayRace> LoadRaceDayRaces(const MeetingTable& meetings, const Folders& folders,
                                           const std::string& date);
 
@@ -24,11 +25,13 @@ std::vector<RaceDayRace> LoadRaceDayRaces(const MeetingTable& meetings, const Fo
 struct OddsSeriesInfo {
     int snapshots = 0;
     std::string lastAnnounced;
+    bool final = false;  // a snapshot of a later stage than the interim ones is stored
 };
 OddsSeriesInfo ReadOddsSeriesInfo(const Folders& folders, const std::string& raceKey);
 
 // Progress per race for the download window: race, post time, snapshots stored, the last
-// snapshot's time, the last odds fetch and whether the results are in.
+// snapshot's time, the last odds fetch and whether the results are in (fetched by this run, or
+// their payouts stored before).
 Grid RaceDayProgressGrid(const std::vector<RaceDayRace>& races, const RaceDayProgress& progress,
                          const Folders& folders);
 

@@ -77,13 +77,15 @@ std::vector<PlannedFetch> PlanRaceDay(const std::string& date, const std::vector
     for (const RaceDayRace& race : races) {
         if (!planned(race, date)) continue;
         const std::vector<int> slots = OddsSlots(race.postMinute, settings);
-        const int last = lastOddsOf(progress, race.key);
+        // Run already: what the store holds of it needs no fetch.
+        const bool run = resultsMinute(race, settings) <= now;
+        const int last = run && race.finalOddsStored ? slots.back() : lastOddsOf(progress, race.key);
         const int earliest = std::max(now, retryMinute(progress, RaceDayFetchId(RaceDayFetchKind::Odds, race.key)));
         for (int m : pendingMinutes(slots, last, earliest)) {
             plan.push_back({m, RaceDayFetchKind::Odds, race.key, {race.key}});
         }
         const bool oddsDone = last >= slots.back();
-        const bool resultsDone = progress.resultsDone.count(race.key) > 0;
+        const bool resultsDone = progress.resultsDone.count(race.key) > 0 || (run && race.payoutsStored);
         if (!resultsDone) {
             const int at = std::max({resultsMinute(race, settings), now,
                                      retryMinute(progress, RaceDayFetchId(RaceDayFetchKind::Results, date))});

@@ -18,6 +18,11 @@ enum class RaceDayFetchKind {
 struct RaceDayRace {
     std::string key;      // race key yyyymmdd + course + race
     int postMinute = -1;  // post time in minutes after midnight (after any change); -1 unknown
+    // What the store already holds of a race that has been run: its final odds (a snapshot of a
+    // later stage than the interim ones) and its payouts. A race whose results time has passed
+    // is not fetched again for what is stored.
+    bool finalOddsStored = false;
+    bool payoutsStored = false;
 };
 
 // How often race-day mode fetches; every time is in minutes.
@@ -61,7 +66,9 @@ std::vector<int> OddsSlots(int postMinute, const RaceDaySettings& settings);
 // minute, then changes before odds before results. Slots that passed unfetched are gathered into
 // one fetch at `now` (or at the retry minute of a failed fetch). Races of other days and races
 // without a post time are not planned. Nothing is planned once every race has its results and
-// final odds; changes are fetched until then.
+// final odds; changes are fetched until then. A race whose results time has passed asks only for
+// what the store lacks: started after the day's last race, the plan fetches what is missing once
+// (and nothing when the store is complete).
 std::vector<PlannedFetch> PlanRaceDay(const std::string& date, const std::vector<RaceDayRace>& races,
                                       const RaceDaySettings& settings, const RaceDayProgress& progress, int now);
 
