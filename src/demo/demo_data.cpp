@@ -471,7 +471,8 @@ struct Tally {
 // Placings and prize of one person's (or owner's) runs in this year, last year and the whole
 // career, as of a day. The stored runs count as they are; the part of a period before the stored
 // history began is carried on at the rate per racing day of the stored runs, from the start of the
-// career (two racing days a week). Each period's carried part is its own, so the career always
+// career (two racing days a week), in placing shares that lean on a field's even shares while the
+// stored runs are few. Each period's carried part is its own, so the career always
 // holds this year and last year.
 class PeriodTotals {
   public:
@@ -522,7 +523,16 @@ class PeriodTotals {
         if (to <= from || m_storedDays == 0) return t;
         const double racingDays = static_cast<double>(to - from) * 2.0 / 7.0;
         const double scale = racingDays / m_storedDays;
-        for (std::size_t s = 0; s < 6; ++s) t.chaku[s] = static_cast<int>(std::lround(m_stored[0].chaku[s] * scale));
+        // The placings' shares of a short history are rough: they lean on a field's even shares
+        // (one each of the first five in fourteen, the rest unplaced) as much as ten runs would.
+        constexpr double kEven[6] = {1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0, 9 / 14.0};
+        constexpr double kPrior = 10;
+        int runs = 0;
+        for (int c : m_stored[0].chaku) runs += c;
+        for (std::size_t s = 0; s < 6; ++s) {
+            const double share = (m_stored[0].chaku[s] + kPrior * kEven[s]) / (runs + kPrior);
+            t.chaku[s] = static_cast<int>(std::lround(runs * share * scale));
+        }
         t.prize = std::llround(static_cast<double>(m_stored[0].prize) * scale);
         return t;
     }
