@@ -465,8 +465,12 @@ long long newYearsDay(int year) { return daysFromCivil(CivilDate{year, 1, 1}); }
 
 struct Tally {
     std::array<int, 6> chaku{};
-    long long prize = 0;  // units of 100 yen
+    long long prize = 0;                 // units of 100 yen
+    std::array<long long, 6> byPlace{};  // the prize by placing
 };
+
+// A placing's prize where the stored runs have none: a maiden-winner race's shares.
+constexpr long long kTypicalPrize[6] = {55000, 22000, 13750, 8250, 5500, 0};
 
 // Placings and prize of one person's (or owner's) runs in this year, last year and the whole
 // career, as of a day. The stored runs count as they are; the part of a period before the stored
@@ -503,6 +507,7 @@ class PeriodTotals {
             if (!t) continue;
             t->chaku[s]++;
             t->prize += run.prize;
+            t->byPlace[s] += run.prize;
         }
     }
 
@@ -533,7 +538,11 @@ class PeriodTotals {
             const double share = (m_stored[0].chaku[s] + kPrior * kEven[s]) / (runs + kPrior);
             t.chaku[s] = static_cast<int>(std::lround(runs * share * scale));
         }
-        t.prize = std::llround(static_cast<double>(m_stored[0].prize) * scale);
+        // the prize of the carried placings, at the stored runs' mean of each placing
+        for (std::size_t s = 0; s < 6; ++s) {
+            const int n = m_stored[0].chaku[s];
+            t.prize += n > 0 ? t.chaku[s] * m_stored[0].byPlace[s] / n : t.chaku[s] * kTypicalPrize[s];
+        }
         return t;
     }
 
