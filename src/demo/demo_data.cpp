@@ -465,13 +465,18 @@ long long newYearsDay(int year) { return daysFromCivil(CivilDate{year, 1, 1}); }
 
 struct Tally {
     std::array<int, 6> chaku{};
-    long long prize = 0;  // units of 100 yen
+    long long prize = 0;                 // units of 100 yen
+    std::array<long long, 6> byPlace{};  // the prize by placing
 };
+
+// A placing's prize where the stored runs have none: a maiden-winner race's shares.
+constexpr long long kTypicalPrize[6] = {55000, 22000, 13750, 8250, 5500, 0};
 
 // Placings and prize of one person's (or owner's) runs in this year, last year and the whole
 // career, as of a day. The stored runs count as they are; the part of a period before the stored
 // history began is carried on at the rate per racing day of the stored runs, from the start of the
-// career (two racing days a week). Each period's carried part is its own, so the career always
+// career (two racing days a week), in placing shares that lean on a field's even shares while the
+// stored runs are few. Each period's carried part is its own, so the career always
 // holds this year and last year.
 class PeriodTotals {
   public:
@@ -502,6 +507,7 @@ class PeriodTotals {
             if (!t) continue;
             t->chaku[s]++;
             t->prize += run.prize;
+            t->byPlace[s] += run.prize;
         }
     }
 
@@ -522,8 +528,21 @@ class PeriodTotals {
         if (to <= from || m_storedDays == 0) return t;
         const double racingDays = static_cast<double>(to - from) * 2.0 / 7.0;
         const double scale = racingDays / m_storedDays;
-        for (std::size_t s = 0; s < 6; ++s) t.chaku[s] = static_cast<int>(std::lround(m_stored[0].chaku[s] * scale));
-        t.prize = std::llround(static_cast<double>(m_stored[0].prize) * scale);
+        // The placings' shares of a short history are rough: they lean on a field's even shares
+        // (one each of the first five in fourteen, the rest unplaced) as much as ten runs would.
+        constexpr double kEven[6] = {1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0, 9 / 14.0};
+        constexpr double kPrior = 10;
+        int runs = 0;
+        for (int c : m_stored[0].chaku) runs += c;
+        for (std::size_t s = 0; s < 6; ++s) {
+            const double share = (m_stored[0].chaku[s] + kPrior * kEven[s]) / (runs + kPrior);
+            t.chaku[s] = static_cast<int>(std::lround(runs * share * scale));
+        }
+        // the prize of the carried placings, at the stored runs' mean of each placing
+        for (std::size_t s = 0; s < 6; ++s) {
+            const int n = m_stored[0].chaku[s];
+            t.prize += n > 0 ? t.chaku[s] * m_stored[0].byPlace[s] / n : t.chaku[s] * kTypicalPrize[s];
+        }
         return t;
     }
 

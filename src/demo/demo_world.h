@@ -26,7 +26,8 @@
 // - Totals: horse masters count exactly the stored runs. Jockeys', trainers' and owners' totals
 //   of this year, last year and the career are the stored runs plus, for any part of a period
 //   before the stored history, the rate of the stored runs per racing day carried back to the
-//   start of the career; so a career always holds more than this year once it began earlier.
+//   start of the career (placing shares leaning on a field's even shares while the stored runs
+//   are few); so a career holds this year and last year, and more once it began earlier.
 // - Race-day changes change something: a post time moves by ten minutes, a course change moves a
 //   turf race to the dirt (200 m shorter from 1800 m on) before it is run, so its result is the
 //   dirt race's.
