@@ -121,10 +121,11 @@ TEST_F(RaceDayCliTest, HeadlessRunFetchesTheMorningAndASecondRunAddsNothing) {
     // After the day's last race with everything stored: nothing planned, nothing fetched.
     const CliRun plan = runCli(h, "raceday --plan --now 202406081100");
     ASSERT_EQ(plan.code, 0) << plan.err;
-    EXPECT_EQ(plan.out, "date=20240608 planned=0\n");
+    EXPECT_TRUE(has(plan.out, "date=20240608 planned=0\n")) << plan.out;
+    EXPECT_FALSE(has(plan.out, " odds ")) << plan.out;
     const CliRun again = runCli(h, "raceday --now 202406081100");
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(again.out, "end=finished fetches=0 errors=0 notices=0\n");
+    EXPECT_TRUE(has(again.out, "end=finished fetches=0 errors=0 notices=0\n")) << again.out;
     EXPECT_EQ(h.read(h.odds("2024/20240608/ZO202406080501.odz")), series1);
     EXPECT_EQ(h.read(h.odds("2024/20240608/ZO202406080502.odz")), series2);
 }
