@@ -858,5 +858,4 @@ std::string DemoDateProblem(const std::string& date) {
     return {};
 }
 
-
 }  // namespace velbrook::demo

@@ -173,7 +173,6 @@ inline constexpr const char* kLastDemoDate = "99981231";
 // Why `date` (yyyymmdd) cannot be a demo's date; empty when it can.
 std::string DemoDateProblem(const std::string& date);
 
-
 // The record data of one race as the service would describe it at a stage:
 // '1' entries, '2' race card, '4' provisional result, '7' final result.
 RaData raceData(const DemoWorld& w, const Race& r, char stage, const std::string& makeDate);
