@@ -77,7 +77,7 @@ TEST(CliSettings, TellsACredentialIsSetWithoutShowingIt) {
 
 TEST(CliSettings, SaysWhenTheCredentialsAreNotKept) {
     TempDir dir;
-    CliRun r = runCli(dir, "--home " + (dir / "prog").string() + " settings");
+    CliRun r = runCli(dir, "--home " + (dir / "prog").string() + " settings --create");
     ASSERT_EQ(r.code, 0);
     const std::string notice = CredentialStoreNotice(MemoryCredentialStore(false));
     ASSERT_FALSE(notice.empty());
