@@ -215,10 +215,9 @@ TEST_F(GridCliTest, WatchListAddFindAndRemove) {
     EXPECT_EQ(run("watch find サクラ --day 20240527").out, "出走していません。\n");
 
     EXPECT_EQ(run("watch remove テストホース1").code, 0);
-    r = run("watch remove サクラ");  // the last entry: the file stays as it is
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("an empty list leaves"), std::string::npos) << r.err;
-    EXPECT_EQ(run("watch list").out, "サクラ\n");
+    r = run("watch remove サクラ");  // the last entry: an empty list remains
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(run("watch list").out, "");
     EXPECT_EQ(run("watch remove ナイ").code, 1);
 
     for (const char* bad : {"watch", "watch find サクラ", "watch find サクラ --day 2024", "watch add", "watch add ' '",
