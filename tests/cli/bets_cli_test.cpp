@@ -239,7 +239,9 @@ TEST_F(BetsCliInputTest, CutAndMissingLogs) {
     EXPECT_NE(r.err.find("1000 bytes after the last whole record"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("none.log"), std::string::npos) << r.err;
 
-    // No payouts in the store: the rows stay unjudged and the totals count the stakes only.
+    // No payouts in the store: the rows stay unjudged and the totals count the stakes only. Judging
+    // reads the store, so it needs a program folder.
+    ASSERT_EQ(run({"settings", "--create"}).code, 0);
     const CliRun totals = run({"votelog", "--totals", cut.string()});
     EXPECT_EQ(totals.code, 0) << totals.err;
     EXPECT_EQ(totals.out, "購入       300\n払戻         0\n収支      -300\n");
