@@ -56,16 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rows.append(l);
     }
 
-    // Saved and read back: the same bets (the heading keeps the venue, not the weekday; odds are
-    // written as their value).
+    // Saved and read back: the same bets (the venue is compared; a dated row reads back with its
+    // weekday; odds are written as their value).
     BetList back;
     ParseBetText(back, BetFileText(rows), ' ');
     if (back.size() != rows.size()) fuzz::fail("a saved file reads back as other rows", BetFileText(rows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BetLine& a = rows.lines()[i];
         const BetLine& b = back.lines()[i];
-        if (a.place.substr(0, 6) != b.place || std::stoi(a.race) != std::stoi(b.race) || a.type != b.type ||
-            a.uma1 != b.uma1 || a.uma2 != b.uma2 || a.uma3 != b.uma3 || a.stake != b.stake)
+        if (a.place.substr(0, 6) != b.place.substr(0, 6) || std::stoi(a.race) != std::stoi(b.race) ||
+            a.type != b.type || a.uma1 != b.uma1 || a.uma2 != b.uma2 || a.uma3 != b.uma3 || a.stake != b.stake)
             fuzz::fail("a saved row reads back otherwise", BetFileLine(a));
     }
     return 0;

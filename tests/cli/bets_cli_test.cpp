@@ -172,7 +172,11 @@ TEST_F(BetsCliTest, TheDemoWeekendsBetFileReadsWritesAndReadsBack) {
     const fs::path second = fs::path(s_made->folders.bet) / "24060102.bet";
     const std::string bytes = test::readBytes(second);
     EXPECT_NE(bytes.find(encodeCp932("３連単") + "  "), std::string::npos);
-    EXPECT_NE(bytes.find(".0    1000\r\n"), std::string::npos);
+    // A stake of 1000 right-aligned after odds with one decimal.
+    const std::size_t stake = bytes.find("    1000\r\n");
+    ASSERT_NE(stake, std::string::npos);
+    ASSERT_GE(stake, 2u);
+    EXPECT_EQ(bytes[stake - 2], '.') << bytes.substr(stake >= 12 ? stake - 12 : 0, 22);
     const auto again = run({"bets", "parse", second.string()}).lines();
     ASSERT_EQ(again.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {

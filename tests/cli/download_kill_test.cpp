@@ -113,8 +113,8 @@ Snapshot storeOf(const fs::path& store, const fs::path& prog) {
 Snapshot storeOf(const fs::path& root) { return storeOf(root / "store", root / "prog"); }
 
 bool isTemporary(const std::string& name) {
-    // writeFileAtomic's temporary files: NAME.tmpXXXXXX
-    return name.size() > 10 && name.compare(name.size() - 10, 4, ".tmp") == 0;
+    // writeFileAtomic's temporary files
+    return IsAtomicTemporaryName(name);
 }
 
 std::vector<fs::path> temporaries(const fs::path& root) {

@@ -66,7 +66,7 @@ class NameSearchTest : public QObject {
         QStringList shown;
         for (const QString& typed : {part, toHiragana(part)}) {
             box.edit().clear();
-            QTest::keyClicks(&box.edit(), typed);
+            typeInto(box, typed);
             QVERIFY2(box.results().rowCount() > 0, qPrintable(typed));
             if (shown.isEmpty()) shown = rowTexts(box.results(), 3);
             QCOMPARE(rowTexts(box.results(), 3), shown);
@@ -93,7 +93,7 @@ class NameSearchTest : public QObject {
             }
         QVERIFY(jockey);
         box.edit().clear();
-        QTest::keyClicks(&box.edit(), qs(jockey->name));
+        typeInto(box, qs(jockey->name));
         const int jrow = rowTexts(box.results(), 3).indexOf(qs(jockey->code));
         QVERIFY(jrow >= 0);
         QCOMPARE(box.results().item(jrow, 0)->text(), QStringLiteral("騎手"));
@@ -105,11 +105,17 @@ class NameSearchTest : public QObject {
 
         // Nothing matches: an empty list.
         box.edit().clear();
-        QTest::keyClicks(&box.edit(), QStringLiteral("ＺＺＺＺ"));
+        typeInto(box, QStringLiteral("ＺＺＺＺ"));
         QCOMPARE(box.results().rowCount(), 0);
     }
 
   private:
+    // Text entered as a user's input method commits it (key clicks carry ASCII only).
+    static void typeInto(NameSearchBox& box, const QString& text) {
+        box.edit().insert(text);
+        Q_EMIT box.edit().textEdited(box.edit().text());
+    }
+
     static QString toHiragana(const QString& katakana) {
         QString out = katakana;
         for (QChar& c : out)

@@ -165,7 +165,8 @@ int NameSearchShots(NameSearchBox& box, QWidget& window, const QString& dir) {
     if (!picture.save(QDir(dir).filePath(QStringLiteral("frmMain-search.png")), "PNG")) ++failures;
     box.open(0);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    if (!box.runsWindow() ||
+    // A store with no such name has no list to picture.
+    if (box.runsWindow() &&
         !box.runsWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmNameRuns.png")), "PNG"))
         ++failures;
     if (box.runsWindow()) box.runsWindow()->close();

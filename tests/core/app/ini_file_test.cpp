@@ -349,8 +349,10 @@ TEST_P(IniFileFailedWrite, LeavesTheOldFileAndTheCachedViewIntact) {
     EXPECT_FALSE(ini.lastError().empty());
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(ini.ReadIni("Option", "OdzTime"), "1");
+    // Nothing but the file and its lock file (which stays: it is the lock, not a temporary).
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(e.path().filename(), "s.ini") << "left behind: " << e.path();
+        EXPECT_TRUE(e.path().filename() == "s.ini" || e.path().filename() == "s.ini.lock")
+            << "left behind: " << e.path();
     }
 }
 

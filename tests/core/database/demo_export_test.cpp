@@ -384,7 +384,7 @@ TEST_F(DemoExport, NumbersAreNumbersAndBlanksAreNull) {
 
 // The ```sql blocks of docs/database.md.
 std::vector<std::string> docQueries() {
-    std::ifstream in(fs::path(__FILE__).parent_path() / "../../../docs/database.md");
+    std::ifstream in(fs::path(VELBROOK_TEST_DATA) / "../../docs/database.md");
     std::stringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
