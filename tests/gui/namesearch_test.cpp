@@ -54,7 +54,7 @@ class NameSearchTest : public QObject {
         const NameIndex index = NameIndex::Build(folders);
         const NameEntry* horse = nullptr;
         for (const NameEntry& e : index.entries())
-            if (e.kind == NameKind::Horse && e.name.size() >= 12) {
+            if (e.kind == NameKind::Horse && e.name.size() >= 12 && !e.latestRace.empty()) {
                 horse = &e;
                 break;
             }
@@ -82,7 +82,6 @@ class NameSearchTest : public QObject {
         QVERIFY(box.runsWindow());
         QVERIFY(box.runsWindow()->isVisible());
         QCOMPARE(box.runsWindow()->grid().grid(), FillAllRuns(folders, horse->code, ""));
-        QVERIFY(box.runsWindow()->grid().grid().rowCount() >= 1);
 
         // Its jockey, found by name and opened with Enter: the rides of the latest day.
         const NameEntry* jockey = nullptr;

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -384,13 +383,18 @@ TEST_F(DemoExport, NumbersAreNumbersAndBlanksAreNull) {
 
 // The ```sql blocks of docs/database.md.
 std::vector<std::string> docQueries() {
-    std::ifstream in(fs::path(VELBROOK_TEST_DATA) / "../../docs/database.md");
+    std::ifstream in(fs::path(VELBROOK_TEST_DATA).parent_path().parent_path() / "docs" / "database.md");
     std::stringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
     std::vector<std::string> out;
-    const std::regex block("```sql\n([\\s\\S]*?)```");
-    for (std::sregex_iterator it(text.begin(), text.end(), block), end; it != end; ++it) out.push_back((*it)[1]);
+    const std::string open = "```sql\n", close = "```";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t start = at + open.size(), end = text.find(close, start);
+        if (end == std::string::npos) break;
+        out.push_back(text.substr(start, end - start));
+        at = end + close.size();
+    }
     return out;
 }
 
